@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <QLayout>
 #include <QMdiArea>
 #include <QMouseEvent>
 #include <QMoveEvent>
@@ -198,13 +199,21 @@ int PreviewHost::Rebuild(const DesignObject* window) {
     if (in_.area) {
       const bool fresh = !frame_;
       if (fresh) frame_ = new PreviewSubWindow(in_.offset);
+      // The size the runtime laid the window out at: the frame is made to fit it exactly, never
+      // the other way round (the frame still has the last window's size here).
       const QSize size = w->size();
       frame_->setWidget(w);
       if (fresh) in_.area->addSubWindow(frame_);
       frame_->setWindowTitle(w->windowTitle());
       w->show();
       frame_->show();
-      frame_->resize(size + (frame_->size() - frame_->widget()->size()));
+      if (fresh || !decoration_.isValid()) {
+        // Title bar and borders, measured once the frame has laid its first widget out.
+        if (QLayout* layout = frame_->layout()) layout->activate();
+        decoration_ = frame_->size() - w->size();
+      }
+      frame_->resize(size + decoration_);
+      if (w->size() != size) w->resize(size);
       frame_->move(in_.offset);
       frame_->lower();
     }

@@ -93,6 +93,7 @@ private:
   int dialog_ = 0;  // 0: none
   QPointer<PreviewSubWindow> frame_;
   QPointer<PreviewSurface> surface_;
+  QSize decoration_;  // what the frame adds around the window; invalid until measured
   QString selection_;
   QString previewedKey_;
   bool failed_ = false;

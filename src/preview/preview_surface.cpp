@@ -5,10 +5,12 @@
 #include <QEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QTabBar>
 #include <QWheelEvent>
 
 #include "dialog/dialog_object.h"
 #include "dialog/dialog_runtime.h"
+#include "platform/widgets/control_factory.h"
 
 namespace bxw {
 
@@ -69,7 +71,56 @@ int PreviewSurface::NodeAt(QPoint at) {
 void PreviewSurface::SetSelected(const QString& name) {
   if (name == selected_) return;
   selected_ = name;
+  if (!name.isEmpty()) RevealTabsOf(dialog::HitNodeByName(Tree(), name));
   update();
+}
+
+namespace {
+
+// The panel control of a tab object, with the tab's index in it; null for other objects.
+PanelControl* PanelOfTab(const dialog::DialogObject* o, int* index) {
+  const auto* tab = dynamic_cast<const dialog::TabObject*>(o);
+  const auto* panel = tab ? dynamic_cast<const dialog::PanelObject*>(tab->parent) : nullptr;
+  if (!panel) return nullptr;
+  *index = tab->TabIndex();
+  return panel->Control();
+}
+
+}  // namespace
+
+void PreviewSurface::RevealTabsOf(int node) {
+  const dialog::HitTree& t = Tree();
+  if (node < 0 || node >= static_cast<int>(t.nodes.size())) return;
+  bool switched = false;
+  // Every tab on the way up to the window comes to the front, the outermost last.
+  for (const dialog::DialogObject* o = t.nodes[static_cast<size_t>(node)].object; o;
+       o = o->parent) {
+    int index = -1;
+    if (PanelControl* panel = PanelOfTab(o, &index)) {
+      QTabBar* bar = panel->TabBar();
+      if (bar->currentIndex() != index) {
+        bar->setCurrentIndex(index);
+        switched = true;
+      }
+    }
+  }
+  if (switched) stale_ = true;  // other pages are shown now
+}
+
+QString PreviewSurface::TabHeaderAt(QPoint at) {
+  if (!window_) return QString();
+  const dialog::HitTree& t = Tree();
+  // The deepest visible panel whose tab row holds the point.
+  QString name;
+  for (const dialog::HitNode& n : t.nodes) {
+    int index = -1;
+    // A tab whose page is not shown still has its header on show: the panel decides.
+    PanelControl* panel = PanelOfTab(n.object, &index);
+    if (!panel || !panel->isVisibleTo(window_)) continue;
+    QTabBar* bar = panel->TabBar();
+    if (bar->tabAt(bar->mapFrom(window_, at)) == index && n.object->hasName) name = n.object->name;
+  }
+  return name;
 }
 
 QRect PreviewSurface::SelectedRect() {
@@ -117,6 +168,14 @@ void PreviewSurface::paintEvent(QPaintEvent*) {
 void PreviewSurface::mousePressEvent(QMouseEvent* event) {
   event->accept();  // no control beneath gets it
   if (event->button() != Qt::LeftButton) return;
+  // A tab's header picks the tab (and shows its page), not the panel around it.
+  const QString tab = TabHeaderAt(event->position().toPoint());
+  if (!tab.isEmpty()) {
+    RevealTabsOf(dialog::HitNodeByName(Tree(), tab));
+    update();
+    if (onPick) onPick(tab);
+    return;
+  }
   const int node = NodeAt(event->position().toPoint());
   if (node < 0) return;
   if (onPick) onPick(NameOf(node));

@@ -46,6 +46,10 @@ private:
   QRect NodeRect(int node);
   int NodeAt(QPoint at);
   QString NameOf(int node);
+  // Brings the page of every tab that holds the node (or is it) to the front of its panel.
+  void RevealTabsOf(int node);
+  // The name of the tab whose header lies under the point, empty for none.
+  QString TabHeaderAt(QPoint at);
 
   const dialog::DialogRuntime& runtime_;
   int dialog_;
