@@ -453,11 +453,18 @@ PropertyRow& PropertiesPanel::CreateRow(const QString& name, EditorKind kind,
     }
   }
   editor->installEventFilter(this);
+  // The wheel never gives an editor the focus (drop-downs and spin boxes take it by default),
+  // so that a wheel over the panel scrolls it and edits nothing; a click or the keyboard does.
+  QList<QWidget*> parts = editor->findChildren<QWidget*>();
+  parts << editor;
+  for (QWidget* w : parts)
+    if ((w->focusPolicy() & Qt::WheelFocus) == Qt::WheelFocus) w->setFocusPolicy(Qt::StrongFocus);
   editor->setFont(host_.editorFont);
   editor->setGeometry(0, 0, 1, 1);
   editor->show();
 
-  QString labelText = IsKeptRow(name) ? name.mid(kKeptPrefix.size()) : name;
+  // Kept rows say so in their label: they are the file's, not the class's.
+  QString labelText = name;
   if (kind == EditorKind::Flag)
     labelText = group + QLatin1Char(':');
   else if (kind == EditorKind::Other || kind == EditorKind::Info)
@@ -566,12 +573,18 @@ void PropertiesPanel::RelayoutProperties() {
   const int count = static_cast<int>(rows_.size());
   const int scrollBar =
       host_.area->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, host_.area);
-  content->resize(host_.area->width() - (m.propertiesLeftMargin + scrollBar),
-                  m.propertiesTopMargin + count * m.propertiesRowHeight);
-  const int w = content->width();
+  const int w = host_.area->width() - (m.propertiesLeftMargin + scrollBar);
   const int labelWidth =
       static_cast<int>(std::lround(w * LayoutMetrics::kColumnFactor1 - m.propertiesLeftMargin));
   const int editorWidth = static_cast<int>(std::lround(w * LayoutMetrics::kColumnFactor2));
+  // A flag row shows its whole constant: it may be wider than the column, and the panel then
+  // scrolls sideways.
+  int widest = w;
+  for (const auto& [name, row] : rows_)
+    if (row->kind == EditorKind::Flag && row->editor)
+      widest = std::max(widest, labelWidth + m.propertiesLeftMargin +
+                                    row->editor->sizeHint().width() + m.propertiesLeftMargin);
+  content->resize(widest, m.propertiesTopMargin + count * m.propertiesRowHeight);
 
   QWidget* previous = nullptr;
   int i = 0;
@@ -580,7 +593,10 @@ void PropertiesPanel::RelayoutProperties() {
     const int y = m.propertiesTopMargin + i * m.propertiesRowHeight;
     // Untouched geometry is left alone so that a refresh does not repaint every row.
     const QRect labelRect(m.propertiesLeftMargin, y + 2, labelWidth, m.propertiesControlHeight);
-    const QRect editorRect(labelWidth + m.propertiesLeftMargin, y, editorWidth,
+    const int width = row.kind == EditorKind::Flag && row.editor
+                          ? std::max(editorWidth, row.editor->sizeHint().width())
+                          : editorWidth;
+    const QRect editorRect(labelWidth + m.propertiesLeftMargin, y, width,
                            m.propertiesControlHeight);
     if (row.label && row.label->geometry() != labelRect) row.label->setGeometry(labelRect);
     if (row.editor) {
@@ -599,7 +615,10 @@ bool PropertiesPanel::PassWheelOn(QObject* watched, QEvent* event) {
   if (!editor && watched->parent() && index_.count(watched->parent()))
     editor = watched->parent();  // a list's viewport
   auto* widget = qobject_cast<QWidget*>(editor);
-  if (!widget || widget->hasFocus() || !host_.area) return false;
+  if (!widget || !host_.area) return false;
+  // Only an editor the user is working in (focused by click or keyboard) takes the wheel.
+  const QWidget* focus = QApplication::focusWidget();
+  if (focus && (focus == widget || widget->isAncestorOf(focus))) return false;
   QApplication::sendEvent(host_.area->verticalScrollBar(), event);
   return true;
 }
@@ -845,6 +864,49 @@ void PropertiesPanel::ClearPicker(PropertyRow& row, const DesignObject& object) 
   ShowSingleItem(list, QString());
   SetBackground(list, nullptr);
   Schedule(1);
+}
+
+// ---- keyboard ----------------------------------------------------------------------------------
+
+QWidget* PropertiesPanel::EditorOf(const QWidget* w) const {
+  for (; w; w = w->parentWidget())
+    if (index_.count(w)) return const_cast<QWidget*>(w);
+  return nullptr;
+}
+
+bool PropertiesPanel::FocusRow(int step) {
+  QList<QWidget*> editors;
+  for (const QString& name : RowNamesInOrder())
+    if (QWidget* e = rows_.at(name)->editor; e && e->isEnabled()) editors << e;
+  if (editors.isEmpty()) return false;
+  const qsizetype at = editors.indexOf(EditorOf(QApplication::focusWidget()));
+  qsizetype next = 0;
+  if (at >= 0)
+    next = (at + step + editors.size()) % editors.size();
+  else if (step < 0)
+    next = editors.size() - 1;
+  QWidget* editor = editors[next];
+  editor->setFocus(step < 0 ? Qt::BacktabFocusReason : Qt::TabFocusReason);
+  if (host_.area) host_.area->ensureWidgetVisible(editor, 0, 0);
+  return true;
+}
+
+bool PropertiesPanel::CommitRow(QWidget* focus) {
+  QWidget* editor = EditorOf(focus);
+  auto found = editor ? index_.find(editor) : index_.end();
+  if (found == index_.end()) return false;
+  PropertyRow& row = *found->second;
+  // A picker opens its requester, as a click does.
+  if (row.kind == EditorKind::Picker) {
+    OnPropertyEvent(editor, PropertyEvent::LeftClick);
+    return true;
+  }
+  // Values are stored as they are typed; Return shows them at once instead of after the pause.
+  if (row.kind == EditorKind::Text || row.kind == EditorKind::Number) {
+    Schedule(1);
+    return true;
+  }
+  return false;  // drop-downs take Return themselves
 }
 
 }  // namespace bxw

@@ -102,6 +102,13 @@ public:
   // The single entry for user actions on editors; controls that are not editors are ignored.
   void OnPropertyEvent(QObject* control, PropertyEvent type);
 
+  // Keyboard: the row editor that holds the widget (or is it), null for none; moves the focus
+  // to the next (step 1) or previous (step -1) row, round the ends, or to the first row when no
+  // row has it; Return in a row (answers whether it was taken).
+  QWidget* EditorOf(const QWidget* w) const;
+  bool FocusRow(int step);
+  bool CommitRow(QWidget* focus);
+
   const RowTable& Rows() const { return rows_; }
   const EditorIndex& Index() const { return index_; }
   const PropertyRow* Row(const QString& name) const;

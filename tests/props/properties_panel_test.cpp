@@ -408,7 +408,7 @@ TEST_F(PanelTest, KeptAttributesAreTextRowsBelowTheClassRows) {
   const QStringList order = panel->RowNamesInOrder();
   ASSERT_GE(order.size(), 2);
   EXPECT_EQ(order.mid(order.size() - 2), (QStringList{"kept:colums", "kept:comment"}));
-  EXPECT_EQ(Label(QStringLiteral("kept:comment"))->text(), QStringLiteral("comment"));
+  EXPECT_EQ(Label(QStringLiteral("kept:comment"))->text(), QStringLiteral("kept:comment"));
   QLineEdit* comment = Editor<QLineEdit>(QStringLiteral("kept:comment"));
   ASSERT_NE(comment, nullptr);
   EXPECT_FALSE(comment->isReadOnly());
