@@ -1,5 +1,7 @@
 #include "platform/export_path.h"
 
+#include <QFileInfo>
+
 namespace bxw {
 
 QString DirectoryPart(const QString& path) {
@@ -50,7 +52,23 @@ QString AskExportPath(Requesters& requesters, const ExportPathQuestion& question
   QString path = answer.path;
   if (answer.patternIndex == 0) path = WithExtension(path, question.extension);
   lastDirectory = DirectoryPart(path);
+  // The save requester does not confirm replacing (the extension may be added after it); this
+  // asks instead, except for the design's own file, which an export is expected to replace.
+  const QFileInfo existing(path);
+  if (existing.exists() && !existing.isDir() && !SameFile(path, question.designFile) &&
+      !requesters.AskYesNo(question.replaceTitle,
+                           path + QStringLiteral(" already exists. Replace it?"),
+                           MessageIcon::Warning, true))
+    return QString();
   return path;
+}
+
+bool SameFile(const QString& a, const QString& b) {
+  if (a.isEmpty() || b.isEmpty()) return false;
+  const QString ca = QFileInfo(a).canonicalFilePath(), cb = QFileInfo(b).canonicalFilePath();
+  return ca.isEmpty() || cb.isEmpty() ? QFileInfo(a).absoluteFilePath() ==
+                                            QFileInfo(b).absoluteFilePath()
+                                      : ca == cb;
 }
 
 }  // namespace bxw

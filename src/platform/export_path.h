@@ -29,10 +29,17 @@ struct ExportPathQuestion {
   QString patterns;    // the requester's patterns; the first names the file type
   QString designFile;  // the file the design came from or was last exported to; empty for none
   QDateTime now;
+  // Title of the question asked before replacing an existing file other than the design's own.
+  QString replaceTitle;
 };
 
+// True when both paths name the same file (links and relative parts resolved).
+bool SameFile(const QString& a, const QString& b);
+
 // Asks for the file of an export, proposing ProposedExportPath; adds the extension when the first
-// pattern was chosen and remembers the directory in lastDirectory. Empty when cancelled.
+// pattern was chosen and remembers the directory in lastDirectory. An existing file other than the
+// design's own is replaced only when the user says so ("X already exists. Replace it?", No the
+// default). Empty when cancelled.
 QString AskExportPath(Requesters& requesters, const ExportPathQuestion& question,
                       QString& lastDirectory);
 

@@ -10,8 +10,9 @@ QList<QPair<QString, QString>> SplitPatternList(const QString& patterns) {
 }
 
 // Unscripted questions get the cautious answer: No, cancel.
-bool ScriptedRequesters::AskYesNo(const QString& title, const QString& text, MessageIcon icon) {
-  asked.append({QStringLiteral("yesno"), title, text, icon});
+bool ScriptedRequesters::AskYesNo(const QString& title, const QString& text, MessageIcon icon,
+                                  bool defaultNo) {
+  asked.append({QStringLiteral("yesno"), title, text, icon, defaultNo});
   if (yesNoAnswers.empty()) return false;
   const bool answer = yesNoAnswers.front();
   yesNoAnswers.pop_front();

@@ -34,7 +34,9 @@ struct FontChoice {
 class Requesters {
 public:
   virtual ~Requesters() = default;
-  virtual bool AskYesNo(const QString& title, const QString& text, MessageIcon icon) = 0;
+  // defaultNo: Return answers No (questions whose Yes loses something).
+  virtual bool AskYesNo(const QString& title, const QString& text, MessageIcon icon,
+                        bool defaultNo = false) = 0;
   virtual void Message(const QString& title, const QString& text, MessageIcon icon) = 0;
   virtual FileAnswer OpenFile(const FileRequest& request) = 0;
   virtual FileAnswer SaveFile(const FileRequest& request) = 0;
@@ -52,6 +54,7 @@ public:
     QString title;
     QString text;
     MessageIcon icon = MessageIcon::Information;
+    bool defaultNo = false;
   };
 
   std::deque<bool> yesNoAnswers;
@@ -61,7 +64,8 @@ public:
   QList<Asked> asked;
   QList<FileRequest> fileRequests;
 
-  bool AskYesNo(const QString& title, const QString& text, MessageIcon icon) override;
+  bool AskYesNo(const QString& title, const QString& text, MessageIcon icon,
+                bool defaultNo = false) override;
   void Message(const QString& title, const QString& text, MessageIcon icon) override;
   FileAnswer OpenFile(const FileRequest& request) override;
   FileAnswer SaveFile(const FileRequest& request) override;

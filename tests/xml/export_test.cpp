@@ -160,6 +160,7 @@ TEST(ExportXml, AFailedSaveSaysWhy) {
   for (const auto& c : cases) {
     f.requesters.asked.clear();
     f.requesters.fileAnswers.push_back({c.path, 1});
+    f.requesters.yesNoAnswers = {true};  // replace the old file, where one is asked about
     bool done;
     {
       FileSizeLimit limit(c.sizeLimit);
@@ -210,8 +211,11 @@ TEST(ExportXml, ReplacesAnExistingFile) {
     old.write(QByteArray(5000, 'x'));
   }
   f.requesters.fileAnswers.push_back({f.Path("out.xml"), 0});
+  f.requesters.yesNoAnswers = {true};
   ASSERT_TRUE(ExportXml(f.ctx, false));
   EXPECT_EQ(ReadFileBytes(f.Path("out.xml")), ReadFileBytes(DataPath("xml/example_design.xml")));
+  ASSERT_EQ(f.requesters.Count("yesno"), 1);
+  EXPECT_EQ(f.requesters.asked.last().text, f.Path("out.xml") + " already exists. Replace it?");
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <QFileInfo>
 
 #include "codegen/source_export.h"
+#include "model/app_info.h"
 #include "platform/atomic_file.h"
 #include "platform/export_path.h"
 #include "xml/dialog_xml_reader.h"
@@ -34,6 +35,7 @@ QString AskExportPath(DesignerContext& ctx, const QString& title, const QString&
   question.patterns = patterns;
   question.designFile = ctx.designFile;
   question.now = ctx.clock.Now();
+  question.replaceTitle = kTitleBase;
   return bxw::AskExportPath(ctx.requesters, question, ctx.settings.IOLastDIR);
 }
 

@@ -3,7 +3,13 @@
 #include <QColorDialog>
 #include <QFileDialog>
 #include <QFontDialog>
+#include <QFontMetrics>
+#include <QGridLayout>
+#include <QGuiApplication>
 #include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QScreen>
+#include <algorithm>
 
 #include "platform/widgets/qt_values.h"
 
@@ -43,14 +49,49 @@ FileAnswer RunFileDialog(QWidget* parent, const FileRequest& r, QFileDialog::Acc
 
 }  // namespace
 
-bool QtRequesters::AskYesNo(const QString& title, const QString& text, MessageIcon icon) {
+bool QtRequesters::AskYesNo(const QString& title, const QString& text, MessageIcon icon,
+                            bool defaultNo) {
   QMessageBox box(ToQtIcon(icon), title, text, QMessageBox::Yes | QMessageBox::No, parent_);
+  box.setDefaultButton(defaultNo ? QMessageBox::No : QMessageBox::Yes);
   return box.exec() == QMessageBox::Yes;
 }
 
 void QtRequesters::Message(const QString& title, const QString& text, MessageIcon icon) {
   QMessageBox box(ToQtIcon(icon), title, text, QMessageBox::Ok, parent_);
+  const LongMessage split = SplitLongMessage(text);
+  QPlainTextEdit* lines = nullptr;
+  if (!split.lines.isEmpty()) {
+    // A list too long for one screen (the warnings of an import): the message keeps its first
+    // part, the list scrolls in a box of its own.
+    box.setText(split.head);
+    lines = new QPlainTextEdit(split.lines);
+    lines->setObjectName(QStringLiteral("messageLines"));
+    lines->setReadOnly(true);
+    lines->setLineWrapMode(QPlainTextEdit::NoWrap);
+    const QFontMetrics fm(lines->font());
+    const QScreen* screen = parent_ ? parent_->screen() : QGuiApplication::primaryScreen();
+    const int room = screen ? screen->availableGeometry().height() / 2 : 300;
+    lines->setFixedHeight(std::min(room, fm.lineSpacing() * kLongMessageLines));
+    lines->setMinimumWidth(std::min(fm.horizontalAdvance(QLatin1Char('x')) * 80,
+                                    screen ? screen->availableGeometry().width() / 2 : 480));
+    if (auto* grid = qobject_cast<QGridLayout*>(box.layout()))
+      grid->addWidget(lines, grid->rowCount(), 0, 1, grid->columnCount());
+  }
   box.exec();
+}
+
+LongMessage SplitLongMessage(const QString& text) {
+  QString normal = text;
+  normal.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+  const QStringList all = normal.split(QLatin1Char('\n'));
+  if (all.size() <= kLongMessageLines) return {text, QString()};
+  // The head runs to the first blank line (the message itself), and keeps the list's first line.
+  qsizetype blank = all.indexOf(QString());
+  if (blank < 0 || blank + 1 >= all.size()) blank = 0;
+  LongMessage m;
+  m.head = all.mid(0, blank + 2).join(QLatin1Char('\n'));
+  m.lines = all.mid(blank + 1).join(QLatin1Char('\n'));
+  return m;
 }
 
 FileAnswer QtRequesters::OpenFile(const FileRequest& request) {
