@@ -177,6 +177,8 @@ const std::vector<Entry>& Table() {
       Separator(),
       Dynamic(Command::Undo, Caption::Undo, Enabled::Undo),
       Dynamic(Command::Redo, Caption::Redo, Enabled::Redo),
+      Separator(),
+      Item(Command::Quit, "Quit\tCtrl+Q"),
   };
   return table;
 }
@@ -367,6 +369,7 @@ Command ShortcutCommand(int key, bool ctrl, bool shift) {
       {Qt::Key_Z, true, false, Command::Undo},
       {Qt::Key_Y, true, false, Command::Redo},
       {Qt::Key_T, true, false, Command::TestWindow},
+      {Qt::Key_Q, true, false, Command::Quit},
   };
   for (const Key& k : kKeys) {
     if (k.key != key || (k.ctrl && !ctrl)) continue;

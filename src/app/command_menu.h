@@ -39,6 +39,7 @@ enum class Command : int {
   Undo = 65,
   Redo = 66,
   TestWindow = 67,
+  Quit = 68,
 };
 
 // Everything a menu build looks at, gathered once per right click.

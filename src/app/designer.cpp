@@ -15,6 +15,8 @@
 #include <QTextEdit>
 #include <QTreeWidgetItem>
 #include <QUrl>
+#include <algorithm>
+#include <vector>
 
 #include "app/settings_file.h"
 #include "app/windows.h"
@@ -292,6 +294,13 @@ void Designer::WireWindows() {
 }
 
 bool Designer::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::KeyPress && shell_.Main()) {
+    QWidget* focus = QApplication::focusWidget();
+    // Acted on once, where the key arrives first: the focused widget.
+    if (focus && watched == focus && shell_.Main()->isAncestorOf(focus))
+      return FocusKey(static_cast<QKeyEvent*>(event), focus);
+    return false;
+  }
   if (event->type() != QEvent::KeyRelease || !shell_.Main()) return false;
   auto* key = static_cast<QKeyEvent*>(event);
   // The release reaches every widget up to the window; act once, at the focused one.
@@ -310,7 +319,75 @@ bool Designer::eventFilter(QObject* watched, QEvent* event) {
     Undo();
   else if (c == Command::Redo)
     Redo();
+  else if (c == Command::Quit)
+    DispatchMenuCommand(static_cast<int>(c));
   return false;
+}
+
+// The keys that move the focus between the windows and through the Properties rows, so that
+// every attribute can be set without a mouse.
+bool Designer::FocusKey(QKeyEvent* key, QWidget* focus) {
+  const bool ctrl = key->modifiers().testFlag(Qt::ControlModifier);
+  const bool tab = key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab;
+  const bool back = key->key() == Qt::Key_Backtab || key->modifiers().testFlag(Qt::ShiftModifier);
+  if (tab && ctrl) {
+    CycleFocus(back ? -1 : 1);
+    return true;
+  }
+  ToolSubWindow* props = shell_.PropertiesWindow();
+  if (!panel_ || !props || !props->isAncestorOf(focus)) return false;
+  if (tab && !key->modifiers().testFlag(Qt::AltModifier)) return panel_->FocusRow(back ? -1 : 1);
+  if (key->key() == Qt::Key_Escape) {
+    FocusWindow(FocusPlace::Tree);
+    return true;
+  }
+  if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter ||
+      (key->key() == Qt::Key_Space && panel_->EditorOf(focus) &&
+       panel_->EditorOf(focus)->inherits("QListWidget")))
+    return panel_->CommitRow(focus);
+  return false;
+}
+
+Designer::FocusPlace Designer::FocusedPlace() const {
+  const QWidget* focus = QApplication::focusWidget();
+  if (!focus) return FocusPlace::Tree;
+  if (shell_.PropertiesWindow() && shell_.PropertiesWindow()->isAncestorOf(focus))
+    return FocusPlace::Properties;
+  const QWidget* frame = preview_ ? preview_->Frame() : nullptr;
+  if (frame && (frame == focus || frame->isAncestorOf(focus))) return FocusPlace::Preview;
+  return FocusPlace::Tree;
+}
+
+void Designer::CycleFocus(int step) {
+  // Tree, Properties, preview, round again; the preview only while a window is shown.
+  const bool preview = preview_ && preview_->Frame() && preview_->Window();
+  std::vector<FocusPlace> order{FocusPlace::Tree, FocusPlace::Properties};
+  if (preview) order.push_back(FocusPlace::Preview);
+  const auto at = std::find(order.begin(), order.end(), FocusedPlace());
+  const size_t i = at == order.end() ? 0 : static_cast<size_t>(at - order.begin());
+  FocusWindow(order[(i + order.size() + static_cast<size_t>(step)) % order.size()]);
+}
+
+void Designer::FocusWindow(FocusPlace place) {
+  QMdiArea* area = shell_.Area();
+  switch (place) {
+    case FocusPlace::Tree:
+      if (area && shell_.TreeWindow()) area->setActiveSubWindow(shell_.TreeWindow());
+      if (DesignTreeWidget* tree = shell_.TreeControl()) tree->setFocus(Qt::ShortcutFocusReason);
+      return;
+    case FocusPlace::Properties:
+      if (area && shell_.PropertiesWindow()) area->setActiveSubWindow(shell_.PropertiesWindow());
+      // The row the user was in comes back with the window; otherwise the first row.
+      if (panel_ && panel_->EditorOf(QApplication::focusWidget())) return;
+      if (!panel_ || !panel_->FocusRow(1)) shell_.PropertiesWindow()->setFocus();
+      return;
+    case FocusPlace::Preview:
+      if (PreviewSubWindow* frame = preview_ ? preview_->Frame() : nullptr) {
+        frame->setFocus(Qt::ShortcutFocusReason);
+        frame->lower();  // stays behind the tool windows
+      }
+      return;
+  }
 }
 
 // ---- editing -----------------------------------------------------------------------------------
@@ -355,6 +432,12 @@ void Designer::Follow(const EditOutcome& out, EditSource source) {
     treeView_->Follow(out);
     if (out.kind == EditKind::ReplaceDesign) {
       selectedKey_ = kDialogs;
+      // An opened file shows its first window at once, in the preview and the panel.
+      const DesignObject* root = Tree().Find(kDialogs);
+      if (source == EditSource::Import && root && !root->children.isEmpty()) {
+        selectedKey_ = root->children.first();
+        treeView_->SetCurrent(selectedKey_);
+      }
     } else if (out.structural || source == EditSource::UndoRedo) {
       selectedKey_ = out.select;
       treeView_->SetCurrent(selectedKey_);

@@ -23,6 +23,7 @@
 #include "app/workflows/designer_context.h"
 #include "xml/dialog_xml_writer.h"
 
+class QKeyEvent;
 class QLabel;
 class QMenu;
 class QMdiArea;
@@ -177,8 +178,16 @@ public:
 
   void ImportDroppedFiles(const QStringList& files);
 
+  // Where the keyboard is: the tree, the Properties rows or the preview. Ctrl+Tab (Ctrl+Shift+Tab)
+  // moves it on (back) in that order.
+  enum class FocusPlace { Tree, Properties, Preview };
+  FocusPlace FocusedPlace() const;
+  void CycleFocus(int step);
+  void FocusWindow(FocusPlace place);
+
 private:
   friend class EditCommand;
+  bool FocusKey(QKeyEvent* key, QWidget* focus);
   bool eventFilter(QObject* watched, QEvent* event) override;
   void WireWindows();
   void OnUserSelected(const QString& key);

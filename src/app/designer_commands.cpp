@@ -282,6 +282,11 @@ void Designer::DispatchMenuCommand(int number) {
     case Command::TestWindow:
       OpenTestWindow();
       return;
+    case Command::Quit:
+      // As the window manager's close button: the same questions, then the same quit. Run after
+      // the menu or the key event that asked for it has finished with the tree.
+      if (MainWindow* m = Main()) QTimer::singleShot(0, m, &QWidget::close);
+      return;
     default:
       return;  // headings and unknown numbers do nothing
   }

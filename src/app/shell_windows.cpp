@@ -3,10 +3,12 @@
 #include <QEvent>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QLayout>
 #include <QMdiArea>
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <algorithm>
 #include <cmath>
 
 #include "app/windows.h"
@@ -16,6 +18,7 @@ namespace bxw {
 
 namespace {
 constexpr int kRelayoutDelayMs = 24;
+const QSize kUsualFrame(8, 32);
 }  // namespace
 
 ShellWindows::ShellWindows(const LayoutMetrics& metrics) : metrics_(metrics) {
@@ -51,6 +54,7 @@ void ShellWindows::Close() {
   hint_ = nullptr;
   for (QTimer* t : {&mainTimer_, &treeTimer_, &propsTimer_}) t->stop();
   main_->Area()->viewport()->removeEventFilter(this);
+  main_->removeEventFilter(this);
   treeWindow_->onResize = nullptr;
   propsWindow_->onResize = nullptr;
   main_->onCloseRequest = nullptr;
@@ -68,13 +72,20 @@ void ShellWindows::Open() {
   const LayoutMetrics& m = metrics_;
   main_ = new MainWindow;
   main_->setWindowTitle(kTitleBase);
-  main_->Area()->setMinimumSize(m.main);
-  main_->resize(m.main);
+  // Nobody has framed the window yet: it starts small enough for an ordinary title bar and
+  // border to fit on the screen too (asking for the whole screen makes some window managers
+  // leave the frame off, others put the title bar off screen); the real frame is fitted once
+  // known.
+  QSize start = m.main;
   if (const QScreen* screen = QGuiApplication::primaryScreen()) {
     const QRect avail = screen->availableGeometry();
-    main_->move(avail.center() - QPoint(m.main.width() / 2, m.main.height() / 2));
+    start = CapToScreen(m.main, avail.size(), kUsualFrame);
+    main_->move(avail.center() - QPoint(start.width() / 2, start.height() / 2));
   }
+  main_->Area()->setMinimumSize(start);
+  main_->resize(start);
   main_->Area()->viewport()->installEventFilter(this);
+  main_->installEventFilter(this);
   hint_ = new QLabel(
       QStringLiteral(
           "Right-click 'dialogs' in the Interface Tree and choose New > Window to start."),
@@ -89,9 +100,7 @@ void ShellWindows::Open() {
   auto* treeClient = new QWidget;
   treeClient->setFixedSize(m.tree);
   treeControl_ = new DesignTreeWidget(treeClient);
-  treeControl_->setGeometry(m.treeMargin.width(), m.treeMargin.height(),
-                            m.tree.width() - 2 * m.treeMargin.width(),
-                            m.tree.height() - 2 * m.treeMargin.height());
+  PlaceTreeControl(m.tree);
   QFont treeFont(QStringLiteral("Tahoma"));
   treeFont.setPointSize(9);
   treeControl_->setFont(treeFont);
@@ -103,22 +112,16 @@ void ShellWindows::Open() {
   // Properties window: scroll area above, help text below.
   auto* propsClient = new QWidget;
   propsClient->setFixedSize(m.properties);
-  const int pw = m.properties.width(), ph = m.properties.height();
   propsArea_ = new QScrollArea(propsClient);
-  propsArea_->setGeometry(m.propertiesMargin.width(), m.propertiesMargin.height(),
-                          pw - 2 * m.propertiesMargin.width(),
-                          ph - (m.helpHeight + 2 * m.propertiesMargin.height()));
   auto* inner = new QWidget;
-  inner->resize(qRound(pw * 0.8), 0);
+  inner->resize(qRound(m.properties.width() * 0.8), 0);
   propsArea_->setWidget(inner);
   propsArea_->verticalScrollBar()->setSingleStep(m.propertiesRowHeight);
   helpText_ = new QLabel(propsClient);
-  helpText_->setGeometry(m.propertiesMargin.width(),
-                         ph - (m.helpHeight + m.propertiesMargin.height()),
-                         pw - 2 * m.propertiesMargin.width(), m.helpHeight);
   helpText_->setWordWrap(true);
   helpText_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
   helpText_->setFont(helpFont_);
+  PlacePropertiesControls(m.properties);
   propsWindow_ = new ToolSubWindow;
   propsWindow_->setWidget(propsClient);
   propsWindow_->setWindowTitle(QStringLiteral("Properties"));
@@ -127,32 +130,83 @@ void ShellWindows::Open() {
   main_->Area()->addSubWindow(treeWindow_);
   main_->Area()->addSubWindow(propsWindow_);
   main_->show();
-  // The client sizes are the metrics; the frames add whatever the style draws around them.
+  FitToScreen();
+  // The client sizes are the metrics; the frames add whatever the style draws around them. On a
+  // screen too small for them (a high scale) they shrink to what the client area can show.
+  const QSize room = main_->Area()->viewport()->size();
   for (ToolSubWindow* w : {treeWindow_, propsWindow_}) {
     w->show();
     QWidget* client = w->widget();
-    const QSize base = client->size();
     const QSize frame = w->size() - client->size();
+    const QSize base = CapToScreen(client->size(), room, frame);
     client->setMinimumSize(base);
     client->setMaximumSize(2 * base.width(), QWIDGETSIZE_MAX);
+    client->resize(base);
     w->resize(base + frame);
     w->setMinimumSize(base + frame);
     w->setMaximumSize(2 * base.width() + frame.width(), QWIDGETSIZE_MAX);
   }
-  // Against the right edge; the properties window half over the tree window's left, at the bottom.
+  PlaceTreeControl(treeWindow_->widget()->size());
+  PlacePropertiesControls(propsWindow_->widget()->size());
+  // The tree against the right edge, the properties window beside it at the bottom, so that
+  // neither covers the other.
   const QSize client = main_->Area()->viewport()->size();
-  treeWindow_->move(client.width() - treeWindow_->width(), 0);
-  propsWindow_->move(static_cast<int>(std::lround(
-                         client.width() - (propsWindow_->width() * 0.5 + treeWindow_->width()))),
-                     client.height() - propsWindow_->height());
+  treeWindow_->move(std::max(0, client.width() - treeWindow_->width()), 0);
+  propsWindow_->move(std::max(0, client.width() - (propsWindow_->width() + treeWindow_->width())),
+                     std::max(0, client.height() - propsWindow_->height()));
   main_->Area()->setActiveSubWindow(treeWindow_);
   treeControl_->setFocus();
   mainTimer_.start();
 }
 
+void ShellWindows::FitToScreen() {
+  if (!main_ || !main_->isVisible()) return;
+  const QScreen* screen = main_->screen();
+  if (!screen) return;
+  const QRect avail = screen->availableGeometry();
+  // Around the client area: the window manager's frame (known once it has framed the window) and
+  // whatever the main window draws besides its client area.
+  const QSize decoration = main_->frameGeometry().size() - main_->Area()->size();
+  // Until the window manager has framed the window (or where there is none) its frame is taken
+  // to be an ordinary one; a window as large as the screen would be left unframed.
+  main_->Area()->setMinimumSize(
+      CapToScreen(metrics_.main, avail.size(), decoration.expandedTo(kUsualFrame)));
+  if (QLayout* layout = main_->layout()) layout->activate();  // the window's own minimum follows
+  if (decoration == fittedDecoration_) return;  // the user's own moves are theirs
+  fittedDecoration_ = decoration;
+  const QSize frameExtra = main_->frameGeometry().size() - main_->size();
+  const QSize fits = (avail.size() - frameExtra).expandedTo(QSize(1, 1));
+  if (main_->width() > fits.width() || main_->height() > fits.height())
+    main_->resize(main_->size().boundedTo(fits));
+  const QRect frame = main_->frameGeometry();
+  const int x = std::clamp(frame.x(), avail.left(),
+                           std::max(avail.left(), avail.right() + 1 - frame.width()));
+  const int y = std::clamp(frame.y(), avail.top(),
+                           std::max(avail.top(), avail.bottom() + 1 - frame.height()));
+  if (QPoint(x, y) != frame.topLeft()) main_->move(x, y);
+}
+
+void ShellWindows::PlaceTreeControl(QSize client) {
+  const QSize mg = metrics_.treeMargin;
+  treeControl_->setGeometry(mg.width(), mg.height(), client.width() - 2 * mg.width(),
+                            client.height() - 2 * mg.height());
+}
+
+void ShellWindows::PlacePropertiesControls(QSize client) {
+  const QSize mg = metrics_.propertiesMargin;
+  const int help = metrics_.helpHeight;
+  propsArea_->setGeometry(mg.width(), mg.height(), client.width() - 2 * mg.width(),
+                          client.height() - (help + 2 * mg.height()));
+  helpText_->setGeometry(mg.width(), client.height() - (help + mg.height()),
+                         client.width() - 2 * mg.width(), help);
+}
+
 bool ShellWindows::eventFilter(QObject* watched, QEvent* event) {
   if (main_ && watched == main_->Area()->viewport() && event->type() == QEvent::Resize)
     mainTimer_.start();
+  // The window manager's frame is known only once it has framed the window.
+  if (main_ && watched == main_ && (event->type() == QEvent::Move || event->type() == QEvent::Show))
+    FitToScreen();
   return QObject::eventFilter(watched, event);
 }
 
@@ -173,11 +227,7 @@ void ShellWindows::TreeRelayout() {
   QWidget* client = treeWindow_ ? treeWindow_->widget() : nullptr;
   if (!client) return;
   const QSize now = client->size();
-  if (now != lastTree_ && lastTree_.width() != 0 && lastTree_.height() != 0) {
-    const QSize mg = metrics_.treeMargin;
-    treeControl_->setGeometry(mg.width(), mg.height(), now.width() - 2 * mg.width(),
-                              now.height() - 2 * mg.height());
-  }
+  if (now != lastTree_ && lastTree_.width() != 0 && lastTree_.height() != 0) PlaceTreeControl(now);
   lastTree_ = now;
 }
 
@@ -186,14 +236,8 @@ void ShellWindows::PropertiesRelayout() {
   QWidget* client = propsWindow_ ? propsWindow_->widget() : nullptr;
   if (!client) return;
   const QSize now = client->size();
-  if (now != lastProps_ && lastProps_.width() != 0 && lastProps_.height() != 0) {
-    const QSize mg = metrics_.propertiesMargin;
-    const int help = metrics_.helpHeight;
-    propsArea_->setGeometry(mg.width(), mg.height(), now.width() - 2 * mg.width(),
-                            now.height() - (help + 2 * mg.height()));
-    helpText_->setGeometry(mg.width(), now.height() - (help + mg.height()),
-                           now.width() - 2 * mg.width(), help);
-  }
+  if (now != lastProps_ && lastProps_.width() != 0 && lastProps_.height() != 0)
+    PlacePropertiesControls(now);
   if (now != lastProps_ && onPropertiesResized) onPropertiesResized();
   lastProps_ = now;
 }

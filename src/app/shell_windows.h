@@ -55,6 +55,10 @@ public:
 
 private:
   bool eventFilter(QObject* watched, QEvent* event) override;
+  // Keeps the main window's minimum size within the screen and the window on it.
+  void FitToScreen();
+  void PlaceTreeControl(QSize client);
+  void PlacePropertiesControls(QSize client);
 
   const LayoutMetrics& metrics_;
   MainWindow* main_ = nullptr;  // owned; deleted by Close (it owns the rest)
@@ -67,6 +71,7 @@ private:
   QFont helpFont_, editorFont_;
   QTimer mainTimer_, treeTimer_, propsTimer_;
   QSize lastMain_{0, 0}, lastTree_{0, 0}, lastProps_{0, 0};  // 0,0 until the first relayout
+  QSize fittedDecoration_{-1, -1};  // the frame the window was last fitted for
 };
 
 }  // namespace bxw

@@ -42,4 +42,10 @@ QPoint FollowMainWindow(QPoint current, QSize last, QSize now, bool followBottom
   return ClampToolWindow(p, now);
 }
 
+QSize CapToScreen(QSize wanted, QSize available, QSize decoration) {
+  if (available.isEmpty()) return wanted;  // no screen to go by
+  const QSize room = (available - decoration).expandedTo(QSize(1, 1));
+  return wanted.boundedTo(room);
+}
+
 }  // namespace bxw

@@ -28,4 +28,8 @@ LayoutMetrics ComputeLayoutMetrics(double scaleX, double scaleY);
 QPoint FollowMainWindow(QPoint current, QSize last, QSize now, bool followBottom);
 QPoint ClampToolWindow(QPoint proposed, QSize client);
 
+// A window's minimum client size: the wanted size, but never more than the screen's available
+// area leaves once the frame (decoration) is drawn around it, so that the whole window fits.
+QSize CapToScreen(QSize wanted, QSize available, QSize decoration);
+
 }  // namespace bxw

@@ -68,7 +68,9 @@ QStringList Tail(bool canCutCopy, const QString& paste, bool expand, bool export
           QStringLiteral("--"),
           undo.isEmpty() ? QStringLiteral("Undo\tCtrl+Z [off]")
                          : QStringLiteral("Undo ") + undo + QStringLiteral("\tCtrl+Z"),
-          QStringLiteral("Redo\tCtrl+Y [off]")};
+          QStringLiteral("Redo\tCtrl+Y [off]"),
+          QStringLiteral("--"),
+          QStringLiteral("Quit\tCtrl+Q")};
 }
 
 const QStringList kGadgetAddMenu = {

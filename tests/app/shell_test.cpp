@@ -55,7 +55,7 @@ TEST_F(ShellTest, StartsWithTheRootSelectedAndToolWindowsAgainstTheEdges) {
   const QRect tree = designer->TreeWindow()->geometry();
   const QRect props = designer->PropertiesWindow()->geometry();
   EXPECT_EQ(tree.topLeft(), QPoint(800 - tree.width(), 0));
-  EXPECT_EQ(props.x(), qRound(800 - (props.width() * 0.5 + tree.width())));
+  EXPECT_EQ(props.x(), 800 - (props.width() + tree.width()));  // beside the tree, not over it
   EXPECT_EQ(props.bottom() + 1, 600);
   // Smaller than the start size is refused.
   designer->Main()->resize(400, 300);

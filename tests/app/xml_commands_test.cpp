@@ -42,7 +42,11 @@ TEST_F(DesignerTest, SaveThenQuitAsksNothingAndImportReplacesTheDesign) {
   designer->ImportDroppedFiles({path});
   EXPECT_FALSE(designer->Tree().Contains("window2"));
   EXPECT_TRUE(designer->Tree().Contains("button1"));
-  EXPECT_EQ(designer->SelectedKey(), QStringLiteral("dialogs"));
+  // The file's first window is selected and previewed at once.
+  EXPECT_EQ(designer->SelectedKey(), QStringLiteral("window1"));
+  EXPECT_EQ(designer->PreviewedWindowKey(), QStringLiteral("window1"));
+  EXPECT_EQ(designer->Main()->windowTitle(), kTitleBase + QStringLiteral(": 'window1'"));
+  EXPECT_EQ(designer->TreeControl()->currentItem(), designer->ItemForKey("window1"));
   EXPECT_FALSE(designer->ItemForKey("window1")->isExpanded());
   EXPECT_TRUE(designer->QuitRequested());  // the import recorded a new snapshot
 }
@@ -64,6 +68,53 @@ TEST_F(DesignerTest, CopyXmlAndExportsOfAnEmptyDesign) {
   designer->DispatchMenuCommand(10);  // Copy Code
   EXPECT_TRUE(QGuiApplication::clipboard()->text().contains(QStringLiteral("OpenXMLDialog")));
   EXPECT_TRUE(requesters.fileRequests.isEmpty());
+}
+
+// Both exports ask before replacing a file other than the design's own; No (the default) keeps it.
+TEST_F(DesignerTest, ExportsAskBeforeReplacingAnotherExistingFile) {
+  Add("dialogs", "window");
+  auto write = [](const QString& path) {
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("precious");
+  };
+  auto contents = [](const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+  };
+  const QString other = dir.filePath("other.xml"), code = dir.filePath("other.pb");
+  write(other);
+  write(code);
+  struct Case {
+    const char* what;
+    Qt::Key key;
+    QString path;
+  };
+  for (const Case& c : {Case{"xml", Qt::Key_S, other}, Case{"source", Qt::Key_E, code}}) {
+    SCOPED_TRACE(c.what);
+    requesters.asked.clear();
+    requesters.fileAnswers.push_back({c.path, 0});
+    requesters.yesNoAnswers = {false};
+    CtrlRelease(designer->TreeControl(), c.key);
+    EXPECT_EQ(contents(c.path), QByteArray("precious"));
+    ASSERT_EQ(requesters.Count("yesno"), 1);
+    const auto& q = requesters.asked.last();
+    EXPECT_EQ(q.title, kTitleBase);
+    EXPECT_EQ(q.text, c.path + QStringLiteral(" already exists. Replace it?"));
+    EXPECT_TRUE(q.defaultNo);
+    EXPECT_EQ(requesters.Count("message"), 0);  // a refusal is no failure
+
+    requesters.fileAnswers.push_back({c.path, 0});
+    requesters.yesNoAnswers = {true};
+    CtrlRelease(designer->TreeControl(), c.key);
+    EXPECT_NE(contents(c.path), QByteArray("precious"));
+  }
+  // The design's own file (the XML export made it so) is saved over without a question.
+  requesters.asked.clear();
+  requesters.fileAnswers.push_back({other, 0});
+  CtrlRelease(designer->TreeControl(), Qt::Key_S);
+  EXPECT_EQ(requesters.Count("yesno"), 0);
+  EXPECT_EQ(requesters.Count("save"), 1);
 }
 
 }  // namespace
