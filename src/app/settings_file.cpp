@@ -5,6 +5,7 @@
 #include <QFileInfo>
 #include <QStandardPaths>
 #include <QTemporaryFile>
+#include <unistd.h>
 
 #include "platform/atomic_file.h"
 #include "platform/xml_document.h"
@@ -98,7 +99,21 @@ SettingsProbes FileSystemProbes() {
     // The save refuses to replace an existing file that is not writable.
     return !info.exists() || (info.isFile() && info.isWritable());
   };
+  probes.isSystemFolder = [](const QString& folder) {
+    const QFileInfo info(folder);
+    return IsSystemFolder(info.absoluteFilePath(), geteuid() == 0,
+                          info.exists() && info.ownerId() == 0);
+  };
   return probes;
+}
+
+bool IsSystemFolder(const QString& folder, bool runningAsRoot, bool ownedByRoot) {
+  const QString clean = QDir::cleanPath(folder);
+  for (const char* top : {"/usr", "/opt"}) {
+    const QString t = QString::fromLatin1(top);
+    if (clean == t || clean.startsWith(t + QLatin1Char('/'))) return true;
+  }
+  return runningAsRoot && ownedByRoot;
 }
 
 SettingsLocation ResolveSettingsLocation(const QString& programFilePath,
@@ -108,7 +123,8 @@ SettingsLocation ResolveSettingsLocation(const QString& programFilePath,
   const QString fileName = program.completeBaseName() + QStringLiteral(".cfg");
   const QString beside = program.absolutePath() + QLatin1Char('/') + fileName;
   const QString user = QDir(userConfigDir).filePath(fileName);
-  if (probes.canWrite(beside)) return {probes.isReadable(beside) ? beside : user, beside};
+  const bool system = probes.isSystemFolder && probes.isSystemFolder(program.absolutePath());
+  if (!system && probes.canWrite(beside)) return {probes.isReadable(beside) ? beside : user, beside};
   // Written to the user's folder. Once a copy is there it is the one read, or every run would
   // start again from the file beside the program and lose the changes of the last one.
   if (probes.isReadable(user)) return {user, user};

@@ -28,7 +28,12 @@ struct SettingsLocation {
 struct SettingsProbes {
   std::function<bool(const QString& file)> isReadable;
   std::function<bool(const QString& file)> canWrite;  // the file can be created or replaced
+  // The folder belongs to the system (/usr, /opt, or root's own while running as root): a
+  // program installed there keeps no settings beside itself, which no package would remove.
+  std::function<bool(const QString& folder)> isSystemFolder;
 };
+// The rule FileSystemProbes uses, with the two facts it reads given.
+bool IsSystemFolder(const QString& folder, bool runningAsRoot, bool ownedByRoot);
 SettingsProbes FileSystemProbes();
 
 // The file beside the program is its base name plus ".cfg"; the fallback has the same name in

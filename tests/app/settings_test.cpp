@@ -1,3 +1,4 @@
+#include <unistd.h>
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -169,6 +170,42 @@ TEST(SettingsLocationTest, FileSystemProbesTryTheRealFolder) {
   EXPECT_FALSE(probes.canWrite(dir.filePath("no/such/dir/b.cfg")));
   EXPECT_FALSE(probes.isReadable(dir.path()));
   EXPECT_FALSE(probes.canWrite(dir.path()));  // a folder in the way of the file
+}
+
+// A program installed in a system folder never writes beside itself, even where it could (root):
+// the file would outlive the package. A shipped file there is still read.
+TEST(SettingsLocationTest, SystemFoldersKeepNoSettingsBesideTheProgram) {
+  struct Folder {
+    const char* folder;
+    bool root, ownedByRoot, system;
+  };
+  for (const Folder& f : {Folder{"/usr/bin", false, true, true}, Folder{"/usr", true, true, true},
+                          Folder{"/opt/bw/bin", false, false, true},
+                          Folder{"/usr/local/../bin", true, true, true},
+                          Folder{"/usrx/bin", false, true, false},
+                          Folder{"/home/me/bw", false, false, false},
+                          Folder{"/home/me/bw", true, false, false},
+                          Folder{"/srv/tools", true, true, true},
+                          Folder{"/srv/tools", false, true, false}}) {
+    EXPECT_EQ(IsSystemFolder(QString::fromLatin1(f.folder), f.root, f.ownedByRoot), f.system)
+        << f.folder << " root=" << f.root << " owned=" << f.ownedByRoot;
+  }
+  const QString beside = QStringLiteral("/usr/bin/boxwright.cfg");
+  const QString user = QStringLiteral("/root/.config/boxwright/boxwright.cfg");
+  SettingsProbes probes = TableProbes({beside}, {beside});
+  probes.isSystemFolder = [](const QString& d) { return d == QLatin1String("/usr/bin"); };
+  EXPECT_EQ(ResolveSettingsLocation(QStringLiteral("/usr/bin/boxwright"),
+                                    QStringLiteral("/root/.config/boxwright"), probes),
+            (SettingsLocation{beside, user}));
+  probes = TableProbes({}, {beside});
+  probes.isSystemFolder = [](const QString& d) { return d == QLatin1String("/usr/bin"); };
+  EXPECT_EQ(ResolveSettingsLocation(QStringLiteral("/usr/bin/boxwright"),
+                                    QStringLiteral("/root/.config/boxwright"), probes),
+            (SettingsLocation{user, user}));
+  // The real probe: /usr is always the system's; a temporary folder is ours unless we are root.
+  EXPECT_TRUE(FileSystemProbes().isSystemFolder(QStringLiteral("/usr/bin")));
+  QTemporaryDir dir;
+  EXPECT_EQ(FileSystemProbes().isSystemFolder(dir.path()), geteuid() == 0);
 }
 
 TEST(SettingsLocationTest, MalformedFileIsKeptBeforeDefaultsReplaceIt) {
