@@ -57,6 +57,21 @@ got=$(XDG_DATA_DIRS="$usr/share:/usr/share" XDG_DATA_HOME="$dest/nothing" "$mime
   || fail "Qt does not know $type"
 [ "$got" = "$type|application/xml|$mime|PureBasic dialog XML" ] || fail "Qt sees the type as $got"
 
+# What a file manager asks: the examples (one named settings.xml like many other programs' files)
+# are dialog XML by their content, while other XML stays plain XML.
+examples=$(cd "$(dirname "$0")/../../examples" && pwd)
+filetype() {
+  env -u XDG_CURRENT_DESKTOP -u DESKTOP_SESSION -u KDE_FULL_SESSION -u GNOME_DESKTOP_SESSION_ID \
+    XDG_DATA_DIRS="$usr/share:/usr/share" XDG_DATA_HOME="$dest/nothing" xdg-mime query filetype "$1"
+}
+for f in "$examples"/*.xml; do
+  [ "$(filetype "$f")" = "$type" ] || fail "xdg-mime: $(basename "$f") is $(filetype "$f")"
+done
+printf '<?xml version="1.0"?>\r\n<window name="w"/>\r\n' > "$dest/one_window.xml"
+[ "$(filetype "$dest/one_window.xml")" = "$type" ] || fail "xdg-mime: a single window is $(filetype "$dest/one_window.xml")"
+printf '<?xml version="1.0"?>\n<project>\n  <window/>\n</project>\n' > "$dest/other.xml"
+[ "$(filetype "$dest/other.xml")" = application/xml ] || fail "xdg-mime: other XML is $(filetype "$dest/other.xml")"
+
 # The installed designer answers its command line without a display.
 version=$(env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$usr/bin/boxwright" --version)
 [ "$version" = "boxwright 1.0.1.8" ] || fail "--version printed '$version'"
