@@ -1,6 +1,7 @@
 #include "platform/widgets/qt_requesters.h"
 
 #include <QColorDialog>
+#include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QFontDialog>
 #include <QFontMetrics>
@@ -74,8 +75,19 @@ void QtRequesters::Message(const QString& title, const QString& text, MessageIco
     lines->setFixedHeight(std::min(room, fm.lineSpacing() * kLongMessageLines));
     lines->setMinimumWidth(std::min(fm.horizontalAdvance(QLatin1Char('x')) * 80,
                                     screen ? screen->availableGeometry().width() / 2 : 480));
-    if (auto* grid = qobject_cast<QGridLayout*>(box.layout()))
+    // Between the message and its buttons.
+    auto* grid = qobject_cast<QGridLayout*>(box.layout());
+    auto* buttons = box.findChild<QDialogButtonBox*>();
+    const int at = grid && buttons ? grid->indexOf(buttons) : -1;
+    if (at >= 0) {
+      int row = 0, column = 0, rows = 0, columns = 0;
+      grid->getItemPosition(at, &row, &column, &rows, &columns);
+      grid->removeWidget(buttons);
+      grid->addWidget(lines, row, 0, 1, grid->columnCount());
+      grid->addWidget(buttons, row + 1, column, rows, columns);
+    } else if (grid) {
       grid->addWidget(lines, grid->rowCount(), 0, 1, grid->columnCount());
+    }
   }
   box.exec();
 }
