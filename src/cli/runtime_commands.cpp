@@ -170,8 +170,8 @@ int Print(const QByteArray& bytes) {
 // The snapshot of a laid-out window: one line per object, its path and its rectangle ("x y w h",
 // "- - - -" for one never placed), the window first with its client size. A path joins names by
 // "/"; an object without a name is its class and, in brackets, its place among the unnamed
-// siblings of that class, so that naming or adding other objects leaves the lines of the rest
-// alone. Nothing in it depends on where the file lies or on the order of creation.
+// siblings of that class, so that a change elsewhere in the window leaves a path alone. Nothing
+// in it depends on where the file lies.
 QStringList LayoutSnapshot(const DialogRuntime& rt, int dialog) {
   struct Level {
     QString path;
