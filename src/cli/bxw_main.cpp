@@ -8,12 +8,17 @@ namespace {
 
 constexpr const char* kUsage =
     "usage: bxw COMMAND FILE [options]\n"
-    "  check FILE                                      import FILE, print its warnings\n"
+    "  check [--format=text|json] FILE...              import each FILE, print its warnings as\n"
+    "                                                  FILE:LINE:COL: warning: MESSAGE\n"
+    "                                                  (or one JSON array)\n"
     "  xml FILE [-o OUT] [--force]                     write FILE as the designer saves it;\n"
     "                                                  over FILE itself only without warnings,\n"
     "                                                  unless --force\n"
     "  layout FILE [--window NAME] [--size WxH]        print the runtime layout of a window\n"
+    "         [-o SNAP | --expect SNAP]                write its snapshot, or compare with one\n"
+    "                                                  (exit 1 and a unified diff if it changed)\n"
     "  render FILE [--window NAME] [--size WxH] -o OUT.png   grab a window as PNG\n"
+    "  render FILE --all [--size WxH] -o DIR           every window as DIR/NAME.png\n"
     "  hit FILE [--window NAME] [--size WxH] --at X,Y  name the object under a point of the\n"
     "                                                  window's client area\n"
     "  code FILE [-o OUT.pb] [--dpi-patch] [--no-loop] write the PureBasic source\n"

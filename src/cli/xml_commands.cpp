@@ -1,6 +1,7 @@
 #include <cstdio>
 
 #include "cli/commands.h"
+#include "cli/check_tool.h"
 #include "cli/xml_tool.h"
 
 namespace bxw::cli {

@@ -86,14 +86,6 @@ bool IsSameFile(const QString& a, const QString& b) {
 
 }  // namespace
 
-int CheckCommand(const QStringList& args, ToolOutput& output) {
-  ToolArguments parsed;
-  if (!ParseArguments(args, parsed, output, false)) return 2;
-  ClassSchema schema;
-  std::unique_ptr<DesignTree> design;
-  return ImportForTool(parsed.file, design, schema, output);
-}
-
 int XmlCommand(const QStringList& args, ToolOutput& output) {
   ToolArguments parsed;
   if (!ParseArguments(args, parsed, output, true)) return 2;

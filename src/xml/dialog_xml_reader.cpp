@@ -143,6 +143,7 @@ struct ImportState {
   XML_Parser parser;
   DesignBuilder builder{false};  // the design being built aside
   std::vector<QString> lines;    // warning lines, in document order
+  std::vector<TextPosition> at;  // where each line points: the start tag being read
   SpellingTable<ClassSpelling> classes;
   ValueTable values;
 
@@ -155,12 +156,23 @@ struct ImportState {
   bool windowIsMain = false;
   QString otherMain;  // the main element when it is neither dialogs nor window
   bool tooDeep = false;
+  TextPosition refusedAt;  // the main element not imported, or the element nested too deep
   QStringList comments;             // read since the last element began or ended
   QStringList trailing;             // after the main element
   std::deque<PendingName> pending;  // grows without moving what it holds
   // Objects made with their own names under a pending parent, whose parent key follows the
   // parent's name once it has one.
   std::vector<std::pair<DesignObject*, DesignObject*>> underPending;
+
+  // The position of the start tag expat is reporting.
+  TextPosition Here() const {
+    return {static_cast<int>(XML_GetCurrentLineNumber(parser)),
+            static_cast<int>(XML_GetCurrentColumnNumber(parser)) + 1};
+  }
+  void Warn(QString line) {
+    lines.push_back(std::move(line));
+    at.push_back(Here());
+  }
 
   ClassSpelling& Class(const char* spelling) {
     if (ClassSpelling* known = classes.Find(spelling)) return *known;
@@ -186,7 +198,7 @@ QString ReadObjectFromXml(ImportState& st, ClassSpelling& c, const XML_Char** at
     // Names are nearly all different: not worth a slot of the value table.
     QString value = s.isName ? QString::fromUtf8(atts[i + 1]) : st.values.Get(atts[i + 1]);
     if (s.kept) {
-      st.lines.push_back(s.warning);
+      st.Warn(s.warning);
       out.push_back({s.name, std::move(value), true});
       continue;
     }
@@ -222,7 +234,7 @@ void AddObject(ImportState& st, ClassSpelling& c, const XML_Char** atts) {
     const int index = static_cast<int>(parent.children.size());
     st.builder.AppendUnnamed(parent, *o);  // the name comes later
     const int warningLine = requested.isEmpty() ? -1 : static_cast<int>(st.lines.size());
-    if (!requested.isEmpty()) st.lines.emplace_back();  // says what the name became
+    if (!requested.isEmpty()) st.Warn(QString());  // says what the name became
     st.pending.push_back({std::move(aside), &parent, index, warningLine});
   }
   o->cls = c.cls;
@@ -240,6 +252,7 @@ void AddMainObject(ImportState& st, const XML_Char* name, const XML_Char** atts)
   st.windowIsMain = element == QLatin1String("window");
   if (!dialogs && !st.windowIsMain) {
     st.otherMain = element;
+    st.refusedAt = st.Here();
     st.skipDepth = 1;
     return;
   }
@@ -274,13 +287,14 @@ void XMLCALL AddObjectsFromXml(void* user, const XML_Char* name, const XML_Char*
   }
   ClassSpelling& c = st->Class(name);
   if (!c.record) {
-    st->lines.push_back(QStringLiteral("Unsupported object type: ") + c.cls + kLineEnd);
+    st->Warn(QStringLiteral("Unsupported object type: ") + c.cls + kLineEnd);
     st->skipDepth = 1;
     return;
   }
   // The open objects are the root, the window level and the levels below it.
   if (st->path.size() > size_t(kMaxNestingBelowWindow) + 1) {
     st->tooDeep = true;
+    st->refusedAt = st->Here();
     XML_StopParser(st->parser, XML_FALSE);
     return;
   }
@@ -384,6 +398,7 @@ XmlLoadResult Load(const ClassSchema& schema, qint64 expectedBytes,
   // Whatever was built before a refusal is dropped, and so are its warnings.
   if (state.tooDeep) {
     result.status = XmlLoadStatus::TooDeep;
+    result.positions = {state.refusedAt};
     result.errorText = kNothingImported +
                        QStringLiteral(
                            "elements are nested more than %1 levels deep below the "
@@ -396,14 +411,17 @@ XmlLoadResult Load(const ClassSchema& schema, qint64 expectedBytes,
   } else if (fed == FeedResult::ParseError && error == XML_ERROR_NO_ELEMENTS && !state.sawMain) {
     result.status = XmlLoadStatus::ParseError;
     result.errorText = kNothingImported + QStringLiteral("the file holds no element");
+    result.positions = {state.Here()};
   } else if (fed == FeedResult::ParseError) {
     result.status = XmlLoadStatus::ParseError;
+    result.positions = {state.Here()};
     result.errorText =
         QStringLiteral("XML line ") + QString::number(XML_GetCurrentLineNumber(parser)) +
         QStringLiteral(", pos ") + QString::number(XML_GetCurrentColumnNumber(parser) + 1) +
         QStringLiteral(": ") + QString::fromUtf8(XML_ErrorString(error));
   } else if (!state.otherMain.isEmpty()) {
     result.status = XmlLoadStatus::NotDialogs;
+    result.positions = {state.refusedAt};
     result.errorText =
         kNothingImported +
         QStringLiteral("the main element must be \"dialogs\" or \"window\", not \"") +
@@ -414,6 +432,7 @@ XmlLoadResult Load(const ClassSchema& schema, qint64 expectedBytes,
     result.status = XmlLoadStatus::Loaded;
     state.classes = {};  // the spellings hold the lines of kept attributes too
     result.errorText = Joined(state.lines);
+    result.positions = std::move(state.at);
     result.design = state.builder.Take();
   }
   XML_ParserFree(parser);

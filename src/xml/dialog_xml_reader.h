@@ -2,6 +2,7 @@
 #include <QByteArray>
 #include <QString>
 #include <memory>
+#include <vector>
 
 #include "model/class_schema.h"
 #include "model/design_tree.h"
@@ -20,11 +21,21 @@ enum class XmlLoadStatus {
   Loaded,       // a design was read (warnings may still have been collected)
 };
 
+// Where in a file a warning points: 1-based line and column, as editors and compilers count.
+struct TextPosition {
+  int line = 0;
+  int column = 0;
+};
+
 struct XmlLoadResult {
   XmlLoadStatus status = XmlLoadStatus::NotReadable;
   // Loaded, NotDialogs, TooDeep: warning lines, each ending in CR LF. NotReadable, ParseError: the
   // single read or parse error line.
   QString errorText;
+  // One per line of errorText, in the same order: the start tag of the element the line is about
+  // (its attributes' lines point there too), or where the parser stopped. Empty for NotReadable,
+  // which has no position.
+  std::vector<TextPosition> positions;
   std::unique_ptr<DesignTree> design;  // the design read, when Loaded
 };
 

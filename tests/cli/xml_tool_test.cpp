@@ -42,36 +42,6 @@ TEST(Reader, NestingIsBoundedByWhatTheRuntimeOpens) {
   }
 }
 
-TEST(Tool, CheckExitsTwoOnlyForWhatIsNoXml) {
-  ImportFixture f;
-  const QString good = f.Write("good.xml", ReadFileBytes(DataPath("xml/example_design.xml")));
-  const QString other = f.Write("other.xml", "<DIALOGS/>");
-  const QString none = f.dir.path() + "/none.xml";
-  const struct {
-    QString file;
-    int code;
-    QString err;
-  } cases[] = {
-      {good, 0, ""},
-      {f.Write("warn.xml", "<dialogs><window name='w' x='1'/><what/></dialogs>"), 1,
-       "Unsupported property: window\\x (kept)\nUnsupported object type: what\n"},
-      {other, 1,
-       "Nothing was imported: the main element must be \"dialogs\" or \"window\", not "
-       "\"DIALOGS\"\n"},
-      {f.Write("bad.xml", "<dialogs>"), 2, "XML line 1, pos 10: no element found\n"},
-      {f.Write("empty.xml", ""), 2, "Nothing was imported: the file holds no element\n"},
-      {none, 2, "bxw: no such file: " + none + "\n"},
-  };
-  for (const auto& c : cases) {
-    ToolOutput out;
-    EXPECT_EQ(CheckCommand({c.file}, out), c.code) << c.file.toStdString();
-    EXPECT_EQ(out.err, c.err);
-    EXPECT_TRUE(out.out.isEmpty());
-  }
-  ToolOutput usage;
-  EXPECT_EQ(CheckCommand({}, usage), 2);
-}
-
 TEST(Tool, XmlReplacesItsOwnInputOnlyWhenTheImportWasClean) {
   ImportFixture f;
   const QByteArray warnBytes = "<dialogs><window name='w' x='1'/><what/></dialogs>";

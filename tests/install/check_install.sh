@@ -21,6 +21,9 @@ expected=(
   "share/mime/packages/$id.xml"
   "share/icons/hicolor/scalable/apps/$id.svg"
   "share/icons/hicolor/scalable/mimetypes/$mime.svg"
+  "share/bash-completion/completions/boxwright" "share/bash-completion/completions/bxw"
+  "share/man/man1/boxwright.1.gz" "share/man/man1/bxw.1.gz"
+  "share/doc/boxwright/changelog.gz" "share/doc/boxwright/copyright"
 )
 for s in 16 24 32 48 64 128 256; do
   expected+=("share/icons/hicolor/${s}x${s}/apps/$id.png"
