@@ -1,3 +1,4 @@
+#include <QBuffer>
 #include <QCoreApplication>
 #include <QFile>
 #include <QPixmap>
@@ -8,10 +9,12 @@
 #include <memory>
 
 #include "cli/commands.h"
+#include "cli/standard_output.h"
 #include "dialog/dialog_object.h"
 #include "dialog/dialog_runtime.h"
 #include "dialog/file_symbols.h"
 #include "dialog/hit_test.h"
+#include "platform/atomic_file.h"
 #include "platform/xml_document.h"
 
 namespace bxw::cli {
@@ -136,8 +139,10 @@ QString NameOr(const dialog::DialogObject& o) {
 }
 
 int Print(const QByteArray& bytes) {
-  std::fwrite(bytes.constData(), 1, bytes.size(), stdout);
-  return std::fflush(stdout) == 0 ? 0 : 1;
+  QString reason;
+  if (WriteStandardOutput(bytes, &reason)) return 0;
+  Err(StandardOutputFailure(reason));
+  return 1;
 }
 
 }  // namespace
@@ -235,8 +240,17 @@ int RunRender(const QStringList& args) {
     Err(QStringLiteral("error: the window could not be drawn"));
     return 1;
   }
-  if (!image.save(o.output, "PNG")) {
-    Err(QStringLiteral("error: cannot write %1").arg(o.output));
+  // Encoded whole first: the file is replaced only by a complete picture.
+  QByteArray png;
+  QBuffer buffer(&png);
+  buffer.open(QIODevice::WriteOnly);
+  if (!image.save(&buffer, "PNG")) {
+    Err(QStringLiteral("error: the picture could not be encoded"));
+    return 1;
+  }
+  QString reason;
+  if (!WriteFileAtomically(o.output, png, &reason)) {
+    Err(QStringLiteral("error: cannot write %1: %2").arg(o.output, reason));
     return 1;
   }
   return 0;
