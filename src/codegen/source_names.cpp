@@ -152,6 +152,83 @@ QString EscapeForMessage(QStringView text) {
   return out;
 }
 
+namespace {
+
+// One object on the way from the described one up to its named ancestor.
+struct PlaceStep {
+  QString cls;
+  QString name;             // empty: unnamed
+  qsizetype ordinal = 1;    // among the siblings of its class, from 1
+  qsizetype sameClass = 1;  // siblings of its class, itself included
+};
+
+QString Named(const PlaceStep& s) {
+  return s.cls + QStringLiteral(" '") + EscapeForMessage(s.name) + QLatin1Char('\'');
+}
+
+QString JoinPlace(const std::vector<PlaceStep>& chain) {
+  const PlaceStep& first = chain.front();
+  if (!first.name.isEmpty()) return Named(first);
+  QString out = first.cls + QLatin1Char(' ') + QString::number(first.ordinal);
+  for (size_t i = 1; i < chain.size(); ++i) {
+    const PlaceStep& s = chain[i];
+    out += i == 1 ? QStringLiteral(" in ") : QStringLiteral(" of ");
+    if (!s.name.isEmpty())
+      out += Named(s);
+    else if (s.sameClass > 1)
+      out += s.cls + QLatin1Char(' ') + QString::number(s.ordinal);
+    else
+      out += s.cls;
+  }
+  return out;
+}
+
+const QString kNameAttribute = QStringLiteral("name");
+
+}  // namespace
+
+QString DescribeByPlace(const XmlNode& element) {
+  std::vector<PlaceStep> chain;
+  for (const XmlNode* e = &element; e && e->IsElement(); e = e->Parent()) {
+    PlaceStep step{e->Name(), e->Attribute(kNameAttribute)};
+    const XmlNode* parent = e->Parent();
+    // The main element (the dialogs root) is no one's place.
+    const bool top =
+        !parent || !parent->IsElement() || !parent->Parent() || !parent->Parent()->IsElement();
+    if (step.name.isEmpty() && parent) {
+      step.sameClass = 0;
+      for (const XmlNode* c = parent->FirstChildElement(); c; c = c->NextSiblingElement()) {
+        if (c->Name() != e->Name()) continue;
+        ++step.sameClass;
+        if (c == e) step.ordinal = step.sameClass;
+      }
+    }
+    chain.push_back(std::move(step));
+    if (!chain.back().name.isEmpty() || top) break;
+  }
+  return JoinPlace(chain);
+}
+
+QString DescribeByPlace(const DesignTree& tree, const DesignObject& object) {
+  std::vector<PlaceStep> chain;
+  for (const DesignObject* o = &object; o; o = tree.Find(o->parentKey)) {
+    PlaceStep step{o->cls, o->generatedName ? QString() : GetAttribute(*o, kNameAttribute)};
+    const DesignObject* parent = o->parentKey.isEmpty() ? nullptr : tree.Find(o->parentKey);
+    if (step.name.isEmpty() && parent) {
+      step.sameClass = 0;
+      for (const QString& key : parent->children) {
+        const DesignObject* c = tree.Find(key);
+        if (!c || c->cls != o->cls) continue;
+        ++step.sameClass;
+        if (c == o) step.ordinal = step.sameClass;
+      }
+    }
+    chain.push_back(std::move(step));
+    if (!chain.back().name.isEmpty() || !parent || parent->parentKey.isEmpty()) break;
+  }
+  return JoinPlace(chain);
+}
+
 GeneratedNames::GeneratedNames(const QStringList& windows, const DialogXmlWriter& writer,
                                bool dpiSection, bool loop)
     : windows_(windows),

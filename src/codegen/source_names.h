@@ -22,6 +22,15 @@ bool IsWholeNumberInRange(QStringView text);
 // break or fake the message's lines.
 QString EscapeForMessage(QStringView text);
 
+// How a message names an object: by its name ("button 'ok'"), or, when it has none, by its place:
+// its class and position among the siblings of that class, under its nearest named ancestor
+// ("button 2 in vbox of window 'main'"); an unnamed ancestor gets its position only when it has
+// siblings of its class. Without a named ancestor the chain ends at the window.
+QString DescribeByPlace(const XmlNode& element);
+// The same for an object of the design; a name the designer made up for an unnamed element counts
+// as none, since the user's file does not show it.
+QString DescribeByPlace(const DesignTree& tree, const DesignObject& object);
+
 // The names the generated text declares besides the window and gadget names, letter case ignored
 // as PureBasic ignores it: a window or gadget of the same name would overwrite or redeclare one
 // of them ("dlg_w = DialogGadget(dlg_w, ...)"). Each kind of name has its own shape, so a name is

@@ -37,6 +37,9 @@ TEST(SourceExport, WholeTextsAgainstFixtures) {
   // A hand-written file whose program declares ids and binds events: the XML keeps them, and
   // the source declares each constant and procedure once for the dialog runtime.
   EXPECT_EQ(CodeFor("runtime_bindings.xml"), Fixture("runtime_bindings.pb"));
+  // Handlers in two of the program's modules, bound from unnamed buttons: each module declared
+  // in a block of its own, the plain procedure before them.
+  EXPECT_EQ(CodeFor("module_bindings.xml"), Fixture("module_bindings.pb"));
 }
 
 TEST(SourceExport, NoLoopEndsAfterTheUiSectionAndNoPlaceholdersNoDpiSection) {
