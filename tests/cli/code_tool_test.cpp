@@ -73,7 +73,8 @@ TEST(SourceExport, ClipboardCancelAndFailures) {
   const auto messages = f.Messages();
   ASSERT_EQ(messages.size(), 1);
   EXPECT_EQ(messages[0].title, "Export code ERROR");
-  EXPECT_EQ(messages[0].text, "Can't save results to " + bad);
+  // The system's reason follows, as for an XML export.
+  EXPECT_EQ(messages[0].text, "Can't save results to " + bad + "\r\nNo such file or directory");
   EXPECT_EQ(messages[0].icon, MessageIcon::Error);
   EXPECT_EQ(f.settings.IOLastDIR, f.Path("no/such/dir/"));
   EXPECT_TRUE(f.openedFiles.isEmpty());

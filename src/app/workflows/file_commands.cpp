@@ -130,6 +130,7 @@ bool ExportSource(DesignerContext& ctx, bool toClipboard) {
     if (path.isEmpty()) return false;
   }
   bool result = false;
+  QString reason;
   if (build.built) {
     const QString text =
         ComposeBuiltSource(ctx.tree, ctx.schema, ctx.writer, options, ctx.clock.Now(), build);
@@ -137,17 +138,19 @@ bool ExportSource(DesignerContext& ctx, bool toClipboard) {
       if (ctx.hooks.setClipboardText) ctx.hooks.setClipboardText(text);
       result = true;
     } else {
-      result = WriteFileAtomically(path, QByteArray("\xEF\xBB\xBF") + text.toUtf8());
+      result = WriteFileAtomically(path, QByteArray("\xEF\xBB\xBF") + text.toUtf8(), &reason);
       if (result && ctx.settings.RunCode && ctx.hooks.openWithAssociatedProgram)
         ctx.hooks.openWithAssociatedProgram(path);
     }
   }
   // Reached without a text only when no document could be built.
   if (!result)
-    ctx.requesters.Message(title,
-                           toClipboard ? QStringLiteral("Can't export to clipboard (wtf?\?)")
-                                       : QStringLiteral("Can't save results to ") + path,
-                           MessageIcon::Error);
+    ctx.requesters.Message(
+        title,
+        toClipboard        ? QStringLiteral("Can't export to clipboard (wtf?\?)")
+        : reason.isEmpty() ? QStringLiteral("Can't save results to ") + path
+                           : QStringLiteral("Can't save results to ") + path + kLineEnd + reason,
+        MessageIcon::Error);
   return result;
 }
 
