@@ -16,6 +16,7 @@
 #include <QTreeWidgetItem>
 #include <QUrl>
 
+#include "app/design_file_watch.h"
 #include "app/settings_file.h"
 #include "app/windows.h"
 #include "codegen/source_export.h"
@@ -172,7 +173,8 @@ Designer::Designer(Requesters& requesters, Clock& clock, RandomSource& random,
       clock_(clock),
       random_(random),
       options_(std::move(options)),
-      journal_(options_.recoveryFolder) {
+      journal_(options_.recoveryFolder),
+      fileWatch_(std::make_unique<DesignFileWatch>(*this)) {
   previewTimer_.setSingleShot(true);
   connect(&previewTimer_, &QTimer::timeout, this, [this] {
     previewTimer_.stop();
@@ -191,6 +193,7 @@ Designer::Designer(Requesters& requesters, Clock& clock, RandomSource& random,
 Designer::~Designer() {
   // Nothing may call back into the designer while the windows are torn down.
   qApp->removeEventFilter(this);
+  fileWatch_.reset();
   previewTimer_.stop();
   journalTimer_.stop();
   if (DesignTreeWidget* tree = shell_.TreeControl()) {
@@ -361,6 +364,8 @@ void Designer::Follow(const EditOutcome& out, EditSource source) {
     }
   }
   UpdateTreeWindowTitle();
+  // An import (or its undo) has just read the file it names.
+  fileWatch_->Follow(editor_.FilePath(), out.kind == EditKind::ReplaceDesign);
   shell_.ShowFirstHint(Tree().ChildCount(kDialogs) == 0);
   if (source != EditSource::Properties) {
     ShowProperties(SelectedObject());
@@ -421,7 +426,8 @@ void Designer::OfferRecovery() {
 
 DesignerContext Designer::Context() {
   DesignerContext ctx{Tree(),  schema_,        settings_, requesters_,       clock_,
-                      writer_, savedSnapshot_, {},        editor_.FilePath()};
+                      writer_, savedSnapshot_, {},        editor_.FilePath(),
+                      fileWatch_->Known()};
   DesignerHooks& hooks = ctx.hooks;
   hooks.setClipboardText = [](const QString& text) {
     QClipboard* clipboard = QGuiApplication::clipboard();
@@ -434,6 +440,7 @@ DesignerContext Designer::Context() {
   hooks.setDesignFile = [this](const QString& path) {
     editor_.SetFilePath(path);
     UpdateTreeWindowTitle();
+    fileWatch_->Follow(path, true);  // just written: what is on disk is the design
   };
   hooks.openWithAssociatedProgram = [](const QString& path) {
     QDesktopServices::openUrl(QUrl::fromLocalFile(path));

@@ -37,6 +37,7 @@ class ToolSubWindow;
 class DesignTreeWidget;
 class TreeRenameDelegate;
 class PreviewHost;
+class DesignFileWatch;
 
 struct DesignerOptions {
   QString settingsPath;  // read and written when given; empty: found from the program's path
@@ -176,6 +177,8 @@ public:
   QString PreviewRebuildKey() const { return previewRebuildKey_; }
 
   void ImportDroppedFiles(const QStringList& files);
+  // Watches the design's file for changes made outside the designer.
+  DesignFileWatch* FileWatch() const { return fileWatch_.get(); }
 
 private:
   friend class EditCommand;
@@ -231,6 +234,7 @@ private:
   QTimer previewTimer_;
   QString previewRebuildKey_;  // by key: the window may be deleted before the timer fires
   std::unique_ptr<PropertiesPanel> panel_;
+  std::unique_ptr<DesignFileWatch> fileWatch_;
 };
 
 }  // namespace bxw

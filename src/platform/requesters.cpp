@@ -18,6 +18,13 @@ bool ScriptedRequesters::AskYesNo(const QString& title, const QString& text, Mes
   return answer;
 }
 
+bool ScriptedRequesters::AskYesNoDefaultNo(const QString& title, const QString& text,
+                                           MessageIcon icon) {
+  const bool answer = AskYesNo(title, text, icon);
+  asked.back().defaultNo = true;
+  return answer;
+}
+
 void ScriptedRequesters::Message(const QString& title, const QString& text, MessageIcon icon) {
   asked.append({QStringLiteral("message"), title, text, icon});
 }

@@ -48,6 +48,12 @@ bool QtRequesters::AskYesNo(const QString& title, const QString& text, MessageIc
   return box.exec() == QMessageBox::Yes;
 }
 
+bool QtRequesters::AskYesNoDefaultNo(const QString& title, const QString& text, MessageIcon icon) {
+  QMessageBox box(ToQtIcon(icon), title, text, QMessageBox::Yes | QMessageBox::No, parent_);
+  box.setDefaultButton(QMessageBox::No);
+  return box.exec() == QMessageBox::Yes;
+}
+
 void QtRequesters::Message(const QString& title, const QString& text, MessageIcon icon) {
   QMessageBox box(ToQtIcon(icon), title, text, QMessageBox::Ok, parent_);
   box.exec();

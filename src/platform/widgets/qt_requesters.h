@@ -12,6 +12,7 @@ public:
   void SetParent(QWidget* parent) { parent_ = parent; }
 
   bool AskYesNo(const QString& title, const QString& text, MessageIcon icon) override;
+  bool AskYesNoDefaultNo(const QString& title, const QString& text, MessageIcon icon) override;
   void Message(const QString& title, const QString& text, MessageIcon icon) override;
   FileAnswer OpenFile(const FileRequest& request) override;
   FileAnswer SaveFile(const FileRequest& request) override;
