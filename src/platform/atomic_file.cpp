@@ -28,8 +28,8 @@ bool AtomicFile::Fail(const QString& reason) {
 bool AtomicFile::Open() {
   // QFileInfo follows symbolic links: /dev/stdout is judged by what it points at.
   const QFileInfo info(path_);
-  if (info.exists() && info.isDir()) return Fail(SystemReason(EISDIR));
-  if (info.exists() && !info.isFile()) {
+  // A directory is left to QSaveFile, which refuses it.
+  if (info.exists() && !info.isFile() && !info.isDir()) {
     // Renaming over a device or a FIFO would put a plain file in its place.
     streaming_ = true;
     file_ = std::make_unique<QFile>(path_);

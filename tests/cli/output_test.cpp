@@ -81,7 +81,7 @@ TEST(BxwOutput, AFileThatCannotBeWrittenFailsWithTheReason) {
   for (const Writer& w : kWriters) {
     for (const auto& [target, reason] :
          {std::pair{QString("/dev/full"), QString("No space left on device")},
-          std::pair{folder, QString("Is a directory")},
+          std::pair{folder, QString("Filename refers to a directory")},
           std::pair{dir.filePath("missing/out"), QString("No such file or directory")}}) {
       const BxwRun r = Bxw(w.args + QStringList{"-o", target});
       const std::string what = (w.args.first() + " -o " + target).toStdString();

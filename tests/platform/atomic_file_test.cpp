@@ -61,7 +61,7 @@ TEST(AtomicFile, FailuresGiveTheSystemsReasonAndLeaveThePathAsItWas) {
     QString reason;
     mode_t typeAfter;
   } cases[] = {
-      {folder, "Is a directory", S_IFDIR},
+      {folder, "Filename refers to a directory", S_IFDIR},
       {"/dev/full", "No space left on device", S_IFCHR},
       {dir.filePath("missing/x.xml"), "No such file or directory", 0},
   };
