@@ -15,14 +15,19 @@ bool failedBefore = false;
 
 bool WriteStandardOutput(const QByteArray& bytes, QString* reason) {
   if (failedBefore) return true;
+  // errno counts only where a call failed: the C library may set it on the way to a success.
+  int error = 0;
   errno = 0;
   bool ok = bytes.isEmpty() ||
             std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stdout) == size_t(bytes.size());
-  const int writeError = errno;
-  if (std::fflush(stdout) != 0) ok = false;
+  if (!ok) error = errno;
+  errno = 0;
+  if (std::fflush(stdout) != 0) {
+    ok = false;
+    if (!error) error = errno;
+  }
   if (ok && !std::ferror(stdout)) return true;
   failedBefore = true;
-  const int error = writeError ? writeError : errno;
   if (reason) *reason = SystemReason(error ? error : EIO);
   return false;
 }
