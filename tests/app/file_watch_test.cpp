@@ -1,13 +1,17 @@
 // The design's file changed by another program while the designer has it open.
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
+#include <QMessageBox>
 #include <QTest>
+#include <QTimer>
 #include <cstdio>
 
 #include "app/design_file_watch.h"
 #include "designer_fixture.h"
 #include "model/app_info.h"
+#include "platform/widgets/qt_requesters.h"
 
 using namespace bxw;
 using bxw::test::DesignerTest;
@@ -149,6 +153,21 @@ TEST_F(FileWatchTest, AFileLeftHalfWrittenLeavesTheDesign) {
   // Finished later: read then.
   WriteInPlace(path, kTwo);
   ASSERT_TRUE(WaitFor("cancel"));
+}
+
+// Enter on the question keeps the unsaved changes: No is the default button.
+TEST(ReloadQuestion, EnterAnswersNo) {
+  QtRequesters requesters;
+  QString shown;
+  QTimer::singleShot(0, [&shown] {
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    if (!box) return;
+    shown = box->text();
+    QTest::keyClick(box, Qt::Key_Return);
+  });
+  EXPECT_FALSE(
+      requesters.AskYesNoDefaultNo(kTitleBase, "main.xml changed on disk.", MessageIcon::Warning));
+  EXPECT_EQ(shown, "main.xml changed on disk.");
 }
 
 }  // namespace
