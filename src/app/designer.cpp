@@ -592,9 +592,14 @@ void Designer::Shutdown() {
     else
       UpdateJournal();
   }
-  // Windows first, then the settings; a failed save is not reported.
+  // Windows first, then the settings; a failed save says why, since the options are lost with it.
   if (MainWindow* m = shell_.Main()) m->hide();
-  SaveSettingsAtQuit(settings_, settingsPath_);
+  QString reason;
+  if (SaveSettingsAtQuit(settings_, settingsPath_, &reason) != 0)
+    requesters_.Message(kTitleBase,
+                        QStringLiteral("Can't save the settings to ") + settingsPath_ +
+                            QStringLiteral("\r\n") + reason,
+                        MessageIcon::Warning);
 }
 
 }  // namespace bxw
