@@ -88,7 +88,7 @@ public:
 
 private:
   QString Use(const XmlNode& e, const XmlAttribute& a) const {
-    return DescribeByPlace(e) + QStringLiteral(": ") + a.name + QStringLiteral(" \"") +
+    return places_.Describe(e) + QStringLiteral(": ") + a.name + QStringLiteral(" \"") +
            EscapeForMessage(a.value) + QLatin1Char('"');
   }
 
@@ -162,6 +162,7 @@ private:
   QSet<QString> procedureIndex_;
   QHash<QString, size_t> constantIndex_;
   QSet<qint64> literalIds_;
+  mutable PlaceNamer places_;
 };
 
 }  // namespace

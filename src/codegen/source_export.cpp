@@ -593,7 +593,8 @@ QStringList UnsafeSourceValues(const DesignTree& tree, const ClassSchema& schema
   const GeneratedNames generated(windows, writer, DpiSectionWritten(writer, options),
                                  !options.noLoop);
   QStringList problems;
-  auto describe = [&tree](const DesignObject& o) -> QString { return DescribeByPlace(tree, o); };
+  PlaceNamer places;
+  auto describe = [&](const DesignObject& o) -> QString { return places.Describe(tree, o); };
   auto quoted = [](const QString& v) -> QString {
     return QStringLiteral(" \"") + EscapeForMessage(v) + QLatin1Char('"');
   };

@@ -187,7 +187,20 @@ const QString kNameAttribute = QStringLiteral("name");
 
 }  // namespace
 
-QString DescribeByPlace(const XmlNode& element) {
+template <typename Child, typename ClassOf>
+void PlaceNamer::Count(const void* parent, const std::vector<Child>& children, ClassOf classOf) {
+  if (counted_.contains(parent)) return;
+  counted_.insert(parent);
+  QHash<QString, qsizetype> perClass;
+  for (const Child c : children) ++perClass[classOf(c)];
+  QHash<QString, qsizetype> seen;
+  for (const Child c : children) {
+    const QString& cls = classOf(c);
+    positions_.insert(c, {++seen[cls], perClass.value(cls)});
+  }
+}
+
+QString PlaceNamer::Describe(const XmlNode& element) {
   std::vector<PlaceStep> chain;
   for (const XmlNode* e = &element; e && e->IsElement(); e = e->Parent()) {
     PlaceStep step{e->Name(), e->Attribute(kNameAttribute)};
@@ -196,12 +209,15 @@ QString DescribeByPlace(const XmlNode& element) {
     const bool top =
         !parent || !parent->IsElement() || !parent->Parent() || !parent->Parent()->IsElement();
     if (step.name.isEmpty() && parent) {
-      step.sameClass = 0;
-      for (const XmlNode* c = parent->FirstChildElement(); c; c = c->NextSiblingElement()) {
-        if (c->Name() != e->Name()) continue;
-        ++step.sameClass;
-        if (c == e) step.ordinal = step.sameClass;
+      if (!counted_.contains(parent)) {
+        std::vector<const XmlNode*> children;
+        for (const XmlNode* c = parent->FirstChildElement(); c; c = c->NextSiblingElement())
+          children.push_back(c);
+        Count(parent, children, [](const XmlNode* c) -> const QString& { return c->Name(); });
       }
+      const Position p = positions_.value(e);
+      step.ordinal = p.ordinal;
+      step.sameClass = p.sameClass;
     }
     chain.push_back(std::move(step));
     if (!chain.back().name.isEmpty() || top) break;
@@ -209,24 +225,30 @@ QString DescribeByPlace(const XmlNode& element) {
   return JoinPlace(chain);
 }
 
-QString DescribeByPlace(const DesignTree& tree, const DesignObject& object) {
+QString PlaceNamer::Describe(const DesignTree& tree, const DesignObject& object) {
   std::vector<PlaceStep> chain;
   for (const DesignObject* o = &object; o; o = tree.Find(o->parentKey)) {
     PlaceStep step{o->cls, o->generatedName ? QString() : GetAttribute(*o, kNameAttribute)};
     const DesignObject* parent = o->parentKey.isEmpty() ? nullptr : tree.Find(o->parentKey);
     if (step.name.isEmpty() && parent) {
-      step.sameClass = 0;
-      for (const QString& key : parent->children) {
-        const DesignObject* c = tree.Find(key);
-        if (!c || c->cls != o->cls) continue;
-        ++step.sameClass;
-        if (c == o) step.ordinal = step.sameClass;
-      }
+      Count(parent, parent->childLinks,
+            [](const DesignObject* c) -> const QString& { return c->cls; });
+      const Position p = positions_.value(o);
+      step.ordinal = p.ordinal;
+      step.sameClass = p.sameClass;
     }
     chain.push_back(std::move(step));
     if (!chain.back().name.isEmpty() || !parent || parent->parentKey.isEmpty()) break;
   }
   return JoinPlace(chain);
+}
+
+QString DescribeByPlace(const XmlNode& element) {
+  return PlaceNamer().Describe(element);
+}
+
+QString DescribeByPlace(const DesignTree& tree, const DesignObject& object) {
+  return PlaceNamer().Describe(tree, object);
 }
 
 GeneratedNames::GeneratedNames(const QStringList& windows, const DialogXmlWriter& writer,
