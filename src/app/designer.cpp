@@ -18,6 +18,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "app/design_file_watch.h"
 #include "app/settings_file.h"
 #include "app/windows.h"
 #include "codegen/source_export.h"
@@ -174,7 +175,8 @@ Designer::Designer(Requesters& requesters, Clock& clock, RandomSource& random,
       clock_(clock),
       random_(random),
       options_(std::move(options)),
-      journal_(options_.recoveryFolder) {
+      journal_(options_.recoveryFolder),
+      fileWatch_(std::make_unique<DesignFileWatch>(*this)) {
   previewTimer_.setSingleShot(true);
   connect(&previewTimer_, &QTimer::timeout, this, [this] {
     previewTimer_.stop();
@@ -193,6 +195,7 @@ Designer::Designer(Requesters& requesters, Clock& clock, RandomSource& random,
 Designer::~Designer() {
   // Nothing may call back into the designer while the windows are torn down.
   qApp->removeEventFilter(this);
+  fileWatch_.reset();
   previewTimer_.stop();
   journalTimer_.stop();
   if (DesignTreeWidget* tree = shell_.TreeControl()) {
@@ -444,6 +447,8 @@ void Designer::Follow(const EditOutcome& out, EditSource source) {
     }
   }
   UpdateTreeWindowTitle();
+  // An import (or its undo) has just read the file it names.
+  fileWatch_->Follow(editor_.FilePath(), out.kind == EditKind::ReplaceDesign);
   shell_.ShowFirstHint(Tree().ChildCount(kDialogs) == 0);
   if (source != EditSource::Properties) {
     ShowProperties(SelectedObject());
@@ -504,7 +509,8 @@ void Designer::OfferRecovery() {
 
 DesignerContext Designer::Context() {
   DesignerContext ctx{Tree(),  schema_,        settings_, requesters_,       clock_,
-                      writer_, savedSnapshot_, {},        editor_.FilePath()};
+                      writer_, savedSnapshot_, {},        editor_.FilePath(),
+                      fileWatch_->Known()};
   DesignerHooks& hooks = ctx.hooks;
   hooks.setClipboardText = [](const QString& text) {
     QClipboard* clipboard = QGuiApplication::clipboard();
@@ -517,6 +523,7 @@ DesignerContext Designer::Context() {
   hooks.setDesignFile = [this](const QString& path) {
     editor_.SetFilePath(path);
     UpdateTreeWindowTitle();
+    fileWatch_->Follow(path, true);  // just written: what is on disk is the design
   };
   hooks.openWithAssociatedProgram = [](const QString& path) {
     QDesktopServices::openUrl(QUrl::fromLocalFile(path));
@@ -668,9 +675,14 @@ void Designer::Shutdown() {
     else
       UpdateJournal();
   }
-  // Windows first, then the settings; a failed save is not reported.
+  // Windows first, then the settings; a failed save says why, since the options are lost with it.
   if (MainWindow* m = shell_.Main()) m->hide();
-  SaveSettingsAtQuit(settings_, settingsPath_);
+  QString reason;
+  if (SaveSettingsAtQuit(settings_, settingsPath_, &reason) != 0)
+    requesters_.Message(kTitleBase,
+                        QStringLiteral("Can't save the settings to ") + settingsPath_ +
+                            QStringLiteral("\r\n") + reason,
+                        MessageIcon::Warning);
 }
 
 }  // namespace bxw

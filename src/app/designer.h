@@ -38,6 +38,7 @@ class ToolSubWindow;
 class DesignTreeWidget;
 class TreeRenameDelegate;
 class PreviewHost;
+class DesignFileWatch;
 
 struct DesignerOptions {
   QString settingsPath;  // read and written when given; empty: found from the program's path
@@ -177,6 +178,8 @@ public:
   QString PreviewRebuildKey() const { return previewRebuildKey_; }
 
   void ImportDroppedFiles(const QStringList& files);
+  // Watches the design's file for changes made outside the designer.
+  DesignFileWatch* FileWatch() const { return fileWatch_.get(); }
 
   // Where the keyboard is: the tree, the Properties rows or the preview. Ctrl+Tab (Ctrl+Shift+Tab)
   // moves it on (back) in that order.
@@ -240,6 +243,7 @@ private:
   QTimer previewTimer_;
   QString previewRebuildKey_;  // by key: the window may be deleted before the timer fires
   std::unique_ptr<PropertiesPanel> panel_;
+  std::unique_ptr<DesignFileWatch> fileWatch_;
 };
 
 }  // namespace bxw

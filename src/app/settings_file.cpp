@@ -68,8 +68,8 @@ QByteArray SettingsFileBytes(const Settings& record, bool format) {
   return SerialiseXml(doc, XmlDeclaration::None, format).toUtf8();
 }
 
-int SaveSettings(const Settings& record, const QString& path, bool format) {
-  return WriteFileAtomically(path, SettingsFileBytes(record, format)) ? 0 : 3;
+int SaveSettings(const Settings& record, const QString& path, bool format, QString* reason) {
+  return WriteFileAtomically(path, SettingsFileBytes(record, format), reason) ? 0 : 3;
 }
 
 QString UserSettingsDirectory() {
@@ -143,9 +143,9 @@ SettingsLoadResult LoadSettingsAtStart(Settings& record, const QString& path) {
   return result;
 }
 
-int SaveSettingsAtQuit(const Settings& record, const QString& path) {
+int SaveSettingsAtQuit(const Settings& record, const QString& path, QString* reason) {
   QDir().mkpath(QFileInfo(path).absolutePath());
-  return SaveSettings(record, path, true);
+  return SaveSettings(record, path, true, reason);
 }
 
 }  // namespace bxw

@@ -10,8 +10,9 @@ namespace bxw {
 // as it was).
 int LoadSettings(Settings& record, const QString& path);
 // 0 on success, 1 when the document cannot be built, 3 when writing fails (the previous file is
-// then left intact).
-int SaveSettings(const Settings& record, const QString& path, bool format);
+// then left intact, and reason, when given, receives the system's explanation).
+int SaveSettings(const Settings& record, const QString& path, bool format,
+                 QString* reason = nullptr);
 // The settings bytes exactly as SaveSettings writes them.
 QByteArray SettingsFileBytes(const Settings& record, bool format);
 
@@ -51,6 +52,6 @@ enum class SettingsLoadResult { Loaded, Unreadable, Malformed };
 // MalformedSettingsCopyPath first (when its folder allows).
 SettingsLoadResult LoadSettingsAtStart(Settings& record, const QString& path);
 // SaveSettings that first creates the folder (the user's configuration folder may not exist yet).
-int SaveSettingsAtQuit(const Settings& record, const QString& path);
+int SaveSettingsAtQuit(const Settings& record, const QString& path, QString* reason = nullptr);
 
 }  // namespace bxw

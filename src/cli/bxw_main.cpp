@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "cli/commands.h"
+#include "cli/standard_output.h"
 
 namespace {
 
@@ -65,10 +66,15 @@ int main(int argc, char** argv) {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   // Never destroyed, like the windows: see the end.
   const QApplication* app = new QApplication(argc, argv);
-  const int code = Dispatch(*app);
+  int code = Dispatch(*app);
+  // Whatever is still buffered (the usage text, the version) must reach standard output too.
+  QString reason;
+  if (!bxw::cli::WriteStandardOutput({}, &reason)) {
+    std::fputs(qPrintable(bxw::cli::StandardOutputFailure(reason) + QLatin1Char('\n')), stderr);
+    if (code == 0) code = 2;
+  }
   // Everything is written: the process ends here without tearing down the application, windows,
   // widgets and documents it built (for a large window that costs more than building it).
-  std::fflush(stdout);
   std::fflush(stderr);
   std::_Exit(code);
 }

@@ -60,9 +60,13 @@ int CodeCommand(const QStringList& args, const Clock& clock, ToolOutput& output)
   }
   if (out.isEmpty()) {
     output.out += text.toUtf8();
-  } else if (!WriteFileAtomically(out, QByteArray("\xEF\xBB\xBF") + text.toUtf8())) {
-    output.err += QStringLiteral("Can't save results to ") + out + QLatin1Char('\n');
-    return 2;
+  } else {
+    QString reason;
+    if (!WriteFileAtomically(out, QByteArray("\xEF\xBB\xBF") + text.toUtf8(), &reason)) {
+      output.err += QStringLiteral("Can't save results to ") + out + QLatin1Char('\n') + reason +
+                    QLatin1Char('\n');
+      return 2;
+    }
   }
   return 0;
 }

@@ -1,3 +1,4 @@
+#include <QBuffer>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -11,6 +12,7 @@
 #include <memory>
 
 #include "cli/commands.h"
+#include "cli/standard_output.h"
 #include "dialog/dialog_object.h"
 #include "dialog/dialog_runtime.h"
 #include "dialog/file_symbols.h"
@@ -163,8 +165,10 @@ QString NameOr(const dialog::DialogObject& o) {
 }
 
 int Print(const QByteArray& bytes) {
-  std::fwrite(bytes.constData(), 1, bytes.size(), stdout);
-  return std::fflush(stdout) == 0 ? 0 : 1;
+  QString reason;
+  if (WriteStandardOutput(bytes, &reason)) return 0;
+  Err(StandardOutputFailure(reason));
+  return 1;
 }
 
 // The snapshot of a laid-out window: one line per object, its path and its rectangle ("x y w h",
@@ -270,8 +274,17 @@ bool RenderWindow(DialogRuntime& rt, int dialog, const QString& path) {
     Err(QStringLiteral("error: the window could not be drawn"));
     return false;
   }
-  if (!image.save(path, "PNG")) {
-    Err(QStringLiteral("error: cannot write %1").arg(path));
+  // Encoded whole first: the file is replaced only by a complete picture.
+  QByteArray png;
+  QBuffer buffer(&png);
+  buffer.open(QIODevice::WriteOnly);
+  if (!image.save(&buffer, "PNG")) {
+    Err(QStringLiteral("error: the picture could not be encoded"));
+    return false;
+  }
+  QString reason;
+  if (!WriteFileAtomically(path, png, &reason)) {
+    Err(QStringLiteral("error: cannot write %1: %2").arg(path, reason));
     return false;
   }
   return true;

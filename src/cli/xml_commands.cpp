@@ -2,14 +2,20 @@
 
 #include "cli/commands.h"
 #include "cli/check_tool.h"
+#include "cli/standard_output.h"
 #include "cli/xml_tool.h"
 
 namespace bxw::cli {
 
 namespace {
 
-int Finish(int code, const ToolOutput& output) {
-  if (!output.out.isEmpty()) std::fwrite(output.out.constData(), 1, output.out.size(), stdout);
+// Nothing written to standard output counts as written until it is flushed without an error.
+int Finish(int code, ToolOutput& output) {
+  QString reason;
+  if (!output.out.isEmpty() && !WriteStandardOutput(output.out, &reason)) {
+    output.err += StandardOutputFailure(reason) + QLatin1Char('\n');
+    code = 2;
+  }
   if (!output.err.isEmpty()) std::fputs(output.err.toLocal8Bit().constData(), stderr);
   return code;
 }

@@ -88,25 +88,29 @@ public:
 
 private:
   QString Use(const XmlNode& e, const XmlAttribute& a) const {
-    return e.Name() + QStringLiteral(" '") + EscapeForMessage(e.Attribute(QStringLiteral("name"))) +
-           QStringLiteral("': ") + a.name + QStringLiteral(" \"") + EscapeForMessage(a.value) +
-           QLatin1Char('"');
+    return places_.Describe(e) + QStringLiteral(": ") + a.name + QStringLiteral(" \"") +
+           EscapeForMessage(a.value) + QLatin1Char('"');
   }
 
+  // "Proc()" or, for a procedure of one of the program's modules, "Module::Proc()" (modules do
+  // not nest).
   void Procedure(const XmlNode& e, const XmlAttribute& a) {
-    const QStringView name = QStringView(a.value).chopped(2);
-    if (!IsIdentifierText(name)) {
+    const QStringView call = QStringView(a.value).chopped(2);
+    const qsizetype separator = call.indexOf(QLatin1String("::"));
+    const QStringView module = separator < 0 ? QStringView() : call.left(separator);
+    const QStringView name = separator < 0 ? call : call.mid(separator + 2);
+    if (!IsIdentifierText(name) || (separator >= 0 && !IsIdentifierText(module))) {
       out_.problems << Use(e, a) + QStringLiteral(" is not an identifier followed by \"()\"");
       return;
     }
-    if (IsPureBasicKeyword(name)) {
+    if (IsPureBasicKeyword(name) || IsPureBasicKeyword(module)) {
       out_.problems << Use(e, a) + QStringLiteral(" names a PureBasic keyword");
       return;
     }
-    const QString key = name.toString().toLower();
+    const QString key = call.toString().toLower();
     if (procedureIndex_.contains(key)) return;
     procedureIndex_.insert(key);
-    out_.procedures.push_back({name.toString(), Use(e, a)});
+    out_.procedures.push_back({name.toString(), Use(e, a), module.toString()});
   }
 
   void Id(const XmlNode& e, const XmlAttribute& a) {
@@ -158,6 +162,7 @@ private:
   QSet<QString> procedureIndex_;
   QHash<QString, size_t> constantIndex_;
   QSet<qint64> literalIds_;
+  mutable PlaceNamer places_;
 };
 
 }  // namespace

@@ -8,8 +8,9 @@
 
 namespace bxw {
 
-// An event attribute's value that names a procedure of the user's program ("OnOk()"). The dialog
-// runtime binds it by that name, so it stays in the XML as written.
+// An event attribute's value that names a procedure of the user's program ("OnOk()", or
+// "Module::OnOk()" for one of its modules). The dialog runtime binds it by that name, so it stays
+// in the XML as written.
 inline bool IsRuntimeProcedureValue(QStringView value) {
   const qsizetype n = value.size();
   return n >= 2 && value[n - 1] == QLatin1Char(')') && value[n - 2] == QLatin1Char('(');
@@ -27,9 +28,10 @@ struct RuntimeBindings {
   struct Procedure {
     QString name;    // without "()", spelled as first used
     QString usedBy;  // the first use, as a message names it: button 'ok': onevent "OnOk()"
+    QString module;  // the module for "Module::Proc()", spelled as first used; empty for none
   };
   std::vector<Constant> constants;    // in order of first use, each once (letter case ignored)
-  std::vector<Procedure> procedures;  // likewise
+  std::vector<Procedure> procedures;  // likewise (module and name together)
   QStringList problems;               // uses that no declaration can satisfy, one message line each
 
   bool IsEmpty() const { return constants.empty() && procedures.empty(); }

@@ -496,9 +496,33 @@ void WriteRuntimeSection(Lines& out, const RuntimeBindings& bindings) {
                QStringView(u" : Runtime "), c.name);
     out.Blank();
   }
+  // The program's own procedures first, then each module's in a block of its own, the modules in
+  // order of first use (letter case ignored, as PureBasic ignores it).
+  QStringList modules;
+  QHash<QString, std::vector<const RuntimeBindings::Procedure*>> byModule;
   for (const RuntimeBindings::Procedure& p : bindings.procedures) {
-    out.Line(1, QStringView(u"Runtime Procedure "), p.name, QStringView(u"()"));
-    out.Add(1, QStringLiteral("EndProcedure"));
+    if (p.module.isEmpty()) {
+      out.Line(1, QStringView(u"Runtime Procedure "), p.name, QStringView(u"()"));
+      out.Add(1, QStringLiteral("EndProcedure"));
+      out.Blank();
+      continue;
+    }
+    auto& members = byModule[p.module.toLower()];
+    if (members.empty()) modules << p.module;
+    members.push_back(&p);
+  }
+  for (const QString& module : modules) {
+    const auto& members = byModule[module.toLower()];
+    out.Line(1, QStringView(u"DeclareModule "), module);
+    for (const RuntimeBindings::Procedure* p : members)
+      out.Line(2, QStringView(u"Declare "), p->name, QStringView(u"()"));
+    out.Add(1, QStringLiteral("EndDeclareModule"));
+    out.Line(1, QStringView(u"Module "), module);
+    for (const RuntimeBindings::Procedure* p : members) {
+      out.Line(2, QStringView(u"Runtime Procedure "), p->name, QStringView(u"()"));
+      out.Add(2, QStringLiteral("EndProcedure"));
+    }
+    out.Add(1, QStringLiteral("EndModule"));
     out.Blank();
   }
   out.Add(0, QStringLiteral(";}"));
@@ -528,9 +552,12 @@ QSet<QString> NamesInCode(const QStringList& windows, const CodeExportTables& t)
 
 // A runtime procedure may not take a name the generated code declares (InitDialogs, a callback,
 // a window or gadget variable).
+// A procedure of a module lives in the module's own scope; the module's name is declared beside
+// the generated ones instead.
 bool ProcedureClashes(const RuntimeBindings::Procedure& p, const GeneratedNames& generated,
                       const QSet<QString>& namesInCode) {
-  return generated.Contains(p.name) || namesInCode.contains(p.name.toLower());
+  const QString& declared = p.module.isEmpty() ? p.name : p.module;
+  return generated.Contains(declared) || namesInCode.contains(declared.toLower());
 }
 
 const QString kClash = QStringLiteral(" clashes with a name the generated code declares");
@@ -566,10 +593,8 @@ QStringList UnsafeSourceValues(const DesignTree& tree, const ClassSchema& schema
   const GeneratedNames generated(windows, writer, DpiSectionWritten(writer, options),
                                  !options.noLoop);
   QStringList problems;
-  auto describe = [](const DesignObject& o) -> QString {
-    return o.cls + QStringLiteral(" '") + EscapeForMessage(GetAttribute(o, kName)) +
-           QLatin1Char('\'');
-  };
+  PlaceNamer places;
+  auto describe = [&](const DesignObject& o) -> QString { return places.Describe(tree, o); };
   auto quoted = [](const QString& v) -> QString {
     return QStringLiteral(" \"") + EscapeForMessage(v) + QLatin1Char('"');
   };

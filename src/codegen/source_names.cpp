@@ -152,6 +152,105 @@ QString EscapeForMessage(QStringView text) {
   return out;
 }
 
+namespace {
+
+// One object on the way from the described one up to its named ancestor.
+struct PlaceStep {
+  QString cls;
+  QString name;             // empty: unnamed
+  qsizetype ordinal = 1;    // among the siblings of its class, from 1
+  qsizetype sameClass = 1;  // siblings of its class, itself included
+};
+
+QString Named(const PlaceStep& s) {
+  return s.cls + QStringLiteral(" '") + EscapeForMessage(s.name) + QLatin1Char('\'');
+}
+
+QString JoinPlace(const std::vector<PlaceStep>& chain) {
+  const PlaceStep& first = chain.front();
+  if (!first.name.isEmpty()) return Named(first);
+  QString out = first.cls + QLatin1Char(' ') + QString::number(first.ordinal);
+  for (size_t i = 1; i < chain.size(); ++i) {
+    const PlaceStep& s = chain[i];
+    out += i == 1 ? QStringLiteral(" in ") : QStringLiteral(" of ");
+    if (!s.name.isEmpty())
+      out += Named(s);
+    else if (s.sameClass > 1)
+      out += s.cls + QLatin1Char(' ') + QString::number(s.ordinal);
+    else
+      out += s.cls;
+  }
+  return out;
+}
+
+const QString kNameAttribute = QStringLiteral("name");
+
+}  // namespace
+
+template <typename Child, typename ClassOf>
+void PlaceNamer::Count(const void* parent, const std::vector<Child>& children, ClassOf classOf) {
+  if (counted_.contains(parent)) return;
+  counted_.insert(parent);
+  QHash<QString, qsizetype> perClass;
+  for (const Child c : children) ++perClass[classOf(c)];
+  QHash<QString, qsizetype> seen;
+  for (const Child c : children) {
+    const QString& cls = classOf(c);
+    positions_.insert(c, {++seen[cls], perClass.value(cls)});
+  }
+}
+
+QString PlaceNamer::Describe(const XmlNode& element) {
+  std::vector<PlaceStep> chain;
+  for (const XmlNode* e = &element; e && e->IsElement(); e = e->Parent()) {
+    PlaceStep step{e->Name(), e->Attribute(kNameAttribute)};
+    const XmlNode* parent = e->Parent();
+    // The main element (the dialogs root) is no one's place.
+    const bool top =
+        !parent || !parent->IsElement() || !parent->Parent() || !parent->Parent()->IsElement();
+    if (step.name.isEmpty() && parent) {
+      if (!counted_.contains(parent)) {
+        std::vector<const XmlNode*> children;
+        for (const XmlNode* c = parent->FirstChildElement(); c; c = c->NextSiblingElement())
+          children.push_back(c);
+        Count(parent, children, [](const XmlNode* c) -> const QString& { return c->Name(); });
+      }
+      const Position p = positions_.value(e);
+      step.ordinal = p.ordinal;
+      step.sameClass = p.sameClass;
+    }
+    chain.push_back(std::move(step));
+    if (!chain.back().name.isEmpty() || top) break;
+  }
+  return JoinPlace(chain);
+}
+
+QString PlaceNamer::Describe(const DesignTree& tree, const DesignObject& object) {
+  std::vector<PlaceStep> chain;
+  for (const DesignObject* o = &object; o; o = tree.Find(o->parentKey)) {
+    PlaceStep step{o->cls, o->generatedName ? QString() : GetAttribute(*o, kNameAttribute)};
+    const DesignObject* parent = o->parentKey.isEmpty() ? nullptr : tree.Find(o->parentKey);
+    if (step.name.isEmpty() && parent) {
+      Count(parent, parent->childLinks,
+            [](const DesignObject* c) -> const QString& { return c->cls; });
+      const Position p = positions_.value(o);
+      step.ordinal = p.ordinal;
+      step.sameClass = p.sameClass;
+    }
+    chain.push_back(std::move(step));
+    if (!chain.back().name.isEmpty() || !parent || parent->parentKey.isEmpty()) break;
+  }
+  return JoinPlace(chain);
+}
+
+QString DescribeByPlace(const XmlNode& element) {
+  return PlaceNamer().Describe(element);
+}
+
+QString DescribeByPlace(const DesignTree& tree, const DesignObject& object) {
+  return PlaceNamer().Describe(tree, object);
+}
+
 GeneratedNames::GeneratedNames(const QStringList& windows, const DialogXmlWriter& writer,
                                bool dpiSection, bool loop)
     : windows_(windows),

@@ -1,9 +1,11 @@
 #pragma once
+#include <QHash>
 #include <QSet>
 #include <QString>
 #include <QStringList>
 #include <QStringView>
 #include <optional>
+#include <vector>
 
 #include "xml/dialog_xml_writer.h"
 
@@ -21,6 +23,33 @@ bool IsWholeNumberInRange(QStringView text);
 // backslash that introduces them, written as escapes (\n, \r, \t, \\, \xNN), so that a text cannot
 // break or fake the message's lines.
 QString EscapeForMessage(QStringView text);
+
+// How a message names an object: by its name ("button 'ok'"), or, when it has none, by its place:
+// its class and position among the siblings of that class, under its nearest named ancestor
+// ("button 2 in vbox of window 'main'"); an unnamed ancestor gets its position only when it has
+// siblings of its class. Without a named ancestor the chain ends at the window.
+QString DescribeByPlace(const XmlNode& element);
+// The same for an object of the design; a name the designer made up for an unnamed element counts
+// as none, since the user's file does not show it.
+QString DescribeByPlace(const DesignTree& tree, const DesignObject& object);
+
+// DescribeByPlace for many objects: the positions among the siblings of a parent are counted once,
+// so that naming every child of a wide parent costs one pass over its children, not one each.
+class PlaceNamer {
+public:
+  QString Describe(const XmlNode& element);
+  QString Describe(const DesignTree& tree, const DesignObject& object);
+
+private:
+  struct Position {
+    qsizetype ordinal = 1;    // among the siblings of its class, from 1
+    qsizetype sameClass = 1;  // siblings of its class, itself included
+  };
+  template <typename Child, typename ClassOf>
+  void Count(const void* parent, const std::vector<Child>& children, ClassOf classOf);
+  QSet<const void*> counted_;
+  QHash<const void*, Position> positions_;
+};
 
 // The names the generated text declares besides the window and gadget names, letter case ignored
 // as PureBasic ignores it: a window or gadget of the same name would overwrite or redeclare one

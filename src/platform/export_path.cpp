@@ -56,9 +56,9 @@ QString AskExportPath(Requesters& requesters, const ExportPathQuestion& question
   // asks instead, except for the design's own file, which an export is expected to replace.
   const QFileInfo existing(path);
   if (existing.exists() && !existing.isDir() && !SameFile(path, question.designFile) &&
-      !requesters.AskYesNo(question.replaceTitle,
-                           path + QStringLiteral(" already exists. Replace it?"),
-                           MessageIcon::Warning, true))
+      !requesters.AskYesNoDefaultNo(question.replaceTitle,
+                                    path + QStringLiteral(" already exists. Replace it?"),
+                                    MessageIcon::Warning))
     return QString();
   return path;
 }

@@ -10,12 +10,18 @@ QList<QPair<QString, QString>> SplitPatternList(const QString& patterns) {
 }
 
 // Unscripted questions get the cautious answer: No, cancel.
-bool ScriptedRequesters::AskYesNo(const QString& title, const QString& text, MessageIcon icon,
-                                  bool defaultNo) {
-  asked.append({QStringLiteral("yesno"), title, text, icon, defaultNo});
+bool ScriptedRequesters::AskYesNo(const QString& title, const QString& text, MessageIcon icon) {
+  asked.append({QStringLiteral("yesno"), title, text, icon});
   if (yesNoAnswers.empty()) return false;
   const bool answer = yesNoAnswers.front();
   yesNoAnswers.pop_front();
+  return answer;
+}
+
+bool ScriptedRequesters::AskYesNoDefaultNo(const QString& title, const QString& text,
+                                           MessageIcon icon) {
+  const bool answer = AskYesNo(title, text, icon);
+  asked.back().defaultNo = true;
   return answer;
 }
 

@@ -34,9 +34,11 @@ struct FontChoice {
 class Requesters {
 public:
   virtual ~Requesters() = default;
-  // defaultNo: Return answers No (questions whose Yes loses something).
-  virtual bool AskYesNo(const QString& title, const QString& text, MessageIcon icon,
-                        bool defaultNo = false) = 0;
+  virtual bool AskYesNo(const QString& title, const QString& text, MessageIcon icon) = 0;
+  // A Yes/No question whose Yes would lose something: No is the default answer.
+  virtual bool AskYesNoDefaultNo(const QString& title, const QString& text, MessageIcon icon) {
+    return AskYesNo(title, text, icon);
+  }
   virtual void Message(const QString& title, const QString& text, MessageIcon icon) = 0;
   virtual FileAnswer OpenFile(const FileRequest& request) = 0;
   virtual FileAnswer SaveFile(const FileRequest& request) = 0;
@@ -54,7 +56,7 @@ public:
     QString title;
     QString text;
     MessageIcon icon = MessageIcon::Information;
-    bool defaultNo = false;
+    bool defaultNo = false;  // a Yes/No question with No as its default
   };
 
   std::deque<bool> yesNoAnswers;
@@ -64,8 +66,8 @@ public:
   QList<Asked> asked;
   QList<FileRequest> fileRequests;
 
-  bool AskYesNo(const QString& title, const QString& text, MessageIcon icon,
-                bool defaultNo = false) override;
+  bool AskYesNo(const QString& title, const QString& text, MessageIcon icon) override;
+  bool AskYesNoDefaultNo(const QString& title, const QString& text, MessageIcon icon) override;
   void Message(const QString& title, const QString& text, MessageIcon icon) override;
   FileAnswer OpenFile(const FileRequest& request) override;
   FileAnswer SaveFile(const FileRequest& request) override;

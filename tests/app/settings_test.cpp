@@ -259,6 +259,25 @@ TEST(SettingsFileTest, DesignerLoadsAtStartAndSavesAtQuit) {
   EXPECT_TRUE(after.ConfirmChanges);
 }
 
+TEST(SettingsFileTest, DesignerSaysWhyTheSettingsCouldNotBeSaved) {
+  QTemporaryDir dir;
+  const QString path = dir.filePath("boxwright.cfg");
+  ASSERT_TRUE(QDir().mkpath(path + "/in the way"));
+  ScriptedRequesters requesters;
+  FixedClock clock{QDateTime::currentDateTime()};
+  StdRandomSource random{2};
+  {
+    Designer d(requesters, clock, random, DesignerOptions{path, 1, 1, QString()});
+    d.Startup();
+    requesters.asked.clear();
+    d.Shutdown();
+  }
+  ASSERT_EQ(requesters.Count("message"), 1);
+  EXPECT_EQ(requesters.asked.last().text,
+            "Can't save the settings to " + path + "\r\nFilename refers to a directory");
+  EXPECT_TRUE(QFileInfo(path + "/in the way").isDir());
+}
+
 TEST(SettingsFileTest, DesignerKeepsAMalformedFileAndWritesDefaults) {
   QTemporaryDir dir;
   const QString path = dir.filePath("boxwright.cfg");

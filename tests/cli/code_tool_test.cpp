@@ -37,6 +37,9 @@ TEST(SourceExport, WholeTextsAgainstFixtures) {
   // A hand-written file whose program declares ids and binds events: the XML keeps them, and
   // the source declares each constant and procedure once for the dialog runtime.
   EXPECT_EQ(CodeFor("runtime_bindings.xml"), Fixture("runtime_bindings.pb"));
+  // Handlers in two of the program's modules, bound from unnamed buttons: each module declared
+  // in a block of its own, the plain procedure before them.
+  EXPECT_EQ(CodeFor("module_bindings.xml"), Fixture("module_bindings.pb"));
 }
 
 TEST(SourceExport, NoLoopEndsAfterTheUiSectionAndNoPlaceholdersNoDpiSection) {
@@ -70,7 +73,8 @@ TEST(SourceExport, ClipboardCancelAndFailures) {
   const auto messages = f.Messages();
   ASSERT_EQ(messages.size(), 1);
   EXPECT_EQ(messages[0].title, "Export code ERROR");
-  EXPECT_EQ(messages[0].text, "Can't save results to " + bad);
+  // The system's reason follows, as for an XML export.
+  EXPECT_EQ(messages[0].text, "Can't save results to " + bad + "\r\nNo such file or directory");
   EXPECT_EQ(messages[0].icon, MessageIcon::Error);
   EXPECT_EQ(f.settings.IOLastDIR, f.Path("no/such/dir/"));
   EXPECT_TRUE(f.openedFiles.isEmpty());

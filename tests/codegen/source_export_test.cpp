@@ -244,6 +244,80 @@ TEST(SourceExport, RuntimeProceduresThatCannotBeDeclaredAreRefused) {
   }
 }
 
+TEST(SourceExport, ModuleProceduresThatCannotBeDeclaredAreRefused) {
+  const QString clash = " clashes with a name the generated code declares";
+  const QString notIdentifier = " is not an identifier followed by \"()\"";
+  const struct {
+    const char* onevent;
+    QString verdict;
+  } cases[] = {
+      {"Tools::OnOk()", "exported"},
+      // Inside its module a procedure may take a name the main code uses.
+      {"Tools::InitDialogs()", "exported"},
+      {"If::Go()", "button 'b': onevent \"If::Go()\" names a PureBasic keyword"},
+      {"Tools::EndIf()", "button 'b': onevent \"Tools::EndIf()\" names a PureBasic keyword"},
+      {"InitDialogs::Go()", "button 'b': onevent \"InitDialogs::Go()\"" + clash},
+      {"W::Go()", "button 'b': onevent \"W::Go()\"" + clash},
+      {"dlg_W::Go()", "button 'b': onevent \"dlg_W::Go()\"" + clash},
+      // One level of modules, as the language has; both sides identifiers.
+      {"A::B::Go()", "button 'b': onevent \"A::B::Go()\"" + notIdentifier},
+      {"::Go()", "button 'b': onevent \"::Go()\"" + notIdentifier},
+      {"Tools::()", "button 'b': onevent \"Tools::()\"" + notIdentifier},
+      {"Tools:Go()", "button 'b': onevent \"Tools:Go()\"" + notIdentifier},
+      {"Tools :: Go()", "button 'b': onevent \"Tools :: Go()\"" + notIdentifier},
+  };
+  for (const auto& c : cases) {
+    DesignFixture f;
+    f.Add("dialogs", "window", "W");
+    f.Add("w", "button", "b");
+    f.Set("b", "onevent", c.onevent);
+    EXPECT_EQ(Verdict(f), c.verdict) << c.onevent;
+  }
+}
+
+// Objects without a name in the file are named in messages by where they are.
+TEST(SourceExport, MessagesNameUnnamedObjectsByTheirPlace) {
+  QTemporaryDir dir;
+  const QString path = dir.path() + "/unnamed.xml";
+  {
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(
+        "<dialogs>\n"
+        "  <window name='main'>\n"
+        "    <vbox>\n"
+        "      <text text='Pick one'/>\n"
+        "      <button text='A' onevent='A()'/>\n"
+        "      <button text='B' onevent='Tools::If()'/>\n"
+        "      <hbox>\n"
+        "        <button text='C' onevent='a b()'/>\n"
+        "      </hbox>\n"
+        "      <hbox name='row'>\n"
+        "        <vbox/>\n"
+        "        <vbox><button text='D' onevent='Go::()'/></vbox>\n"
+        "      </hbox>\n"
+        "    </vbox>\n"
+        "  </window>\n"
+        "  <window>\n"
+        "    <button text='E' onevent='1()'/>\n"
+        "  </window>\n"
+        "</dialogs>\n");
+  }
+  DesignFixture f;
+  ImportXmlFile(f.ctx, path);
+  ASSERT_EQ(f.tree.ChildCount("dialogs"), 2);
+  EXPECT_EQ(Verdict(f),
+            "button 2 in vbox of window 'main': onevent \"Tools::If()\" names a PureBasic "
+            "keyword\r\n"
+            "button 1 in hbox 1 of vbox of window 'main': onevent \"a b()\" is not an "
+            "identifier followed by \"()\"\r\n"
+            "button 1 in vbox 2 of hbox 'row': onevent \"Go::()\" is not an identifier "
+            "followed by \"()\"\r\n"
+            // A window needs a name in code: the one the designer gave it is written.
+            "button 1 in window 'window1': onevent \"1()\" is not an identifier followed by "
+            "\"()\"");
+}
+
 TEST(SourceExport, EachRuntimeProcedureAndConstantIsDeclaredOnce) {
   DesignFixture f;
   f.Add("dialogs", "window", "w");

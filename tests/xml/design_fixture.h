@@ -35,7 +35,8 @@ struct DesignFixture {
   QStringList titles;  // the tree window's title after every change of the design's file
   QStringList openedFiles;
   QStringList edits;  // descriptions of the edits applied through the hooks
-  DesignerContext ctx{tree, schema, settings, requesters, clock, writer, snapshot, {}, QString()};
+  DesignerContext ctx{tree,   schema,   settings, requesters, clock,
+                      writer, snapshot, {},       QString(),  {}};
 
   DesignFixture() {
     ctx.hooks.setClipboardText = [this](const QString& t) { clipboard = t; };

@@ -8,6 +8,7 @@
 #include "model/design_tree.h"
 #include "model/settings.h"
 #include "platform/clock.h"
+#include "platform/file_stamp.h"
 #include "platform/requesters.h"
 #include "xml/dialog_xml_writer.h"
 
@@ -42,6 +43,9 @@ struct DesignerContext {
   DesignerHooks hooks;
   // The file the design came from or was last exported to (empty for none): exports propose it.
   QString designFile;
+  // That file as the designer last read or wrote it (not `exists` when unknown): an export over
+  // it asks first when it changed on disk since.
+  FileStamp designFileStamp;
 };
 
 }  // namespace bxw

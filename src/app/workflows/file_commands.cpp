@@ -6,6 +6,7 @@
 #include "model/app_info.h"
 #include "platform/atomic_file.h"
 #include "platform/export_path.h"
+#include "platform/file_stamp.h"
 #include "xml/dialog_xml_reader.h"
 #include "xml/xml_export.h"
 
@@ -39,6 +40,21 @@ QString AskExportPath(DesignerContext& ctx, const QString& title, const QString&
   return bxw::AskExportPath(ctx.requesters, question, ctx.settings.IOLastDIR);
 }
 
+bool ConfirmOverwriteOfChangedFile(DesignerContext& ctx, const QString& path) {
+  if (ctx.designFile.isEmpty() || !ctx.designFileStamp.exists) return true;
+  const QFileInfo target(path), design(ctx.designFile);
+  if (target.absoluteFilePath() != design.absoluteFilePath() &&
+      (!target.exists() || target.canonicalFilePath() != design.canonicalFilePath()))
+    return true;
+  const FileStamp now = StampOf(path);
+  // A file deleted since holds nothing to lose.
+  if (!now.exists || now == ctx.designFileStamp) return true;
+  return ctx.requesters.AskYesNoDefaultNo(
+      kTitleBase,
+      FilePart(path) + QStringLiteral(" changed on disk since it was read. Overwrite it?"),
+      MessageIcon::Warning);
+}
+
 bool ExportXml(DesignerContext& ctx, bool toClipboard) {
   if (ctx.tree.ChildCount(kDialogs) == 0) return false;
 
@@ -51,7 +67,7 @@ bool ExportXml(DesignerContext& ctx, bool toClipboard) {
 
   const QString path =
       AskExportPath(ctx, QStringLiteral("Export XML"), QStringLiteral("xml"), kXmlPatterns);
-  if (path.isEmpty()) return false;
+  if (path.isEmpty() || !ConfirmOverwriteOfChangedFile(ctx, path)) return false;
 
   QString reason, fingerprint;
   if (!WriteDesignFile(path, ctx.tree, ctx.schema, &reason, &fingerprint)) {
@@ -129,9 +145,10 @@ bool ExportSource(DesignerContext& ctx, bool toClipboard) {
   if (!toClipboard) {
     path = AskExportPath(ctx, QStringLiteral("Export this hardcode.."), QStringLiteral("pb"),
                          kSourcePatterns);
-    if (path.isEmpty()) return false;
+    if (path.isEmpty() || !ConfirmOverwriteOfChangedFile(ctx, path)) return false;
   }
   bool result = false;
+  QString reason;
   if (build.built) {
     const QString text =
         ComposeBuiltSource(ctx.tree, ctx.schema, ctx.writer, options, ctx.clock.Now(), build);
@@ -139,17 +156,19 @@ bool ExportSource(DesignerContext& ctx, bool toClipboard) {
       if (ctx.hooks.setClipboardText) ctx.hooks.setClipboardText(text);
       result = true;
     } else {
-      result = WriteFileAtomically(path, QByteArray("\xEF\xBB\xBF") + text.toUtf8());
+      result = WriteFileAtomically(path, QByteArray("\xEF\xBB\xBF") + text.toUtf8(), &reason);
       if (result && ctx.settings.RunCode && ctx.hooks.openWithAssociatedProgram)
         ctx.hooks.openWithAssociatedProgram(path);
     }
   }
   // Reached without a text only when no document could be built.
   if (!result)
-    ctx.requesters.Message(title,
-                           toClipboard ? QStringLiteral("Can't export to clipboard (wtf?\?)")
-                                       : QStringLiteral("Can't save results to ") + path,
-                           MessageIcon::Error);
+    ctx.requesters.Message(
+        title,
+        toClipboard        ? QStringLiteral("Can't export to clipboard (wtf?\?)")
+        : reason.isEmpty() ? QStringLiteral("Can't save results to ") + path
+                           : QStringLiteral("Can't save results to ") + path + kLineEnd + reason,
+        MessageIcon::Error);
   return result;
 }
 

@@ -32,6 +32,11 @@ void ImportXmlCommand(DesignerContext& ctx);
 // replaced the design records a new saved snapshot.
 void ImportXmlFile(DesignerContext& ctx, const QString& path);
 
+// Before an export writes path: when path is the design's file and it changed on disk since the
+// designer read or wrote it (another program saved over it), asks whether to overwrite it, No
+// being the default. False: leave the file alone.
+bool ConfirmOverwriteOfChangedFile(DesignerContext& ctx, const QString& path);
+
 // "Export XML" / "Copy XML": saves the design as dialog XML to a file chosen by the user, or puts
 // it on the clipboard. Answers true when the export was done.
 bool ExportXml(DesignerContext& ctx, bool toClipboard);

@@ -50,10 +50,14 @@ FileAnswer RunFileDialog(QWidget* parent, const FileRequest& r, QFileDialog::Acc
 
 }  // namespace
 
-bool QtRequesters::AskYesNo(const QString& title, const QString& text, MessageIcon icon,
-                            bool defaultNo) {
+bool QtRequesters::AskYesNo(const QString& title, const QString& text, MessageIcon icon) {
   QMessageBox box(ToQtIcon(icon), title, text, QMessageBox::Yes | QMessageBox::No, parent_);
-  box.setDefaultButton(defaultNo ? QMessageBox::No : QMessageBox::Yes);
+  return box.exec() == QMessageBox::Yes;
+}
+
+bool QtRequesters::AskYesNoDefaultNo(const QString& title, const QString& text, MessageIcon icon) {
+  QMessageBox box(ToQtIcon(icon), title, text, QMessageBox::Yes | QMessageBox::No, parent_);
+  box.setDefaultButton(QMessageBox::No);
   return box.exec() == QMessageBox::Yes;
 }
 

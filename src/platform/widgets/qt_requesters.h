@@ -21,8 +21,8 @@ public:
   explicit QtRequesters(QWidget* parent = nullptr) : parent_(parent) {}
   void SetParent(QWidget* parent) { parent_ = parent; }
 
-  bool AskYesNo(const QString& title, const QString& text, MessageIcon icon,
-                bool defaultNo = false) override;
+  bool AskYesNo(const QString& title, const QString& text, MessageIcon icon) override;
+  bool AskYesNoDefaultNo(const QString& title, const QString& text, MessageIcon icon) override;
   void Message(const QString& title, const QString& text, MessageIcon icon) override;
   FileAnswer OpenFile(const FileRequest& request) override;
   FileAnswer SaveFile(const FileRequest& request) override;
