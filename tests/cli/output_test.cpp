@@ -10,30 +10,11 @@
 #include <QTemporaryDir>
 
 #include "full_disk.h"
+#include "bxw_run.h"
 #include "test_support.h"
 
 namespace bxw::test {
 namespace {
-
-struct BxwRun {
-  int code = -1;
-  QByteArray out;
-  QString err;
-};
-
-// stdoutFile: where standard output goes (empty: captured).
-BxwRun Bxw(const QStringList& args, const QString& stdoutFile = {}) {
-  QProcess p;
-  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-  env.insert("QT_QPA_PLATFORM", "offscreen");
-  env.remove("XDG_RUNTIME_DIR");
-  p.setProcessEnvironment(env);
-  if (!stdoutFile.isEmpty()) p.setStandardOutputFile(stdoutFile);
-  p.start(QStringLiteral(BXW_BINARY_DIR "/bxw"), args);
-  EXPECT_TRUE(p.waitForFinished(60000));
-  return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, p.readAllStandardOutput(),
-          QString::fromUtf8(p.readAllStandardError())};
-}
 
 mode_t TypeOf(const QString& path) {
   struct stat info {};
@@ -142,7 +123,7 @@ TEST(BxwOutput, AFifoIsWrittenThroughAndStaysAFifo) {
     EXPECT_EQ(TypeOf(pipe), mode_t(S_IFIFO));
     // The file form: what standard output gets, the source with its byte order mark.
     const QByteArray bom = w.args.first() == "code" ? QByteArray("\xEF\xBB\xBF") : QByteArray();
-    EXPECT_EQ(WithoutStamp(got), WithoutStamp(bom + expected.out)) << w.args.first().toStdString();
+    EXPECT_EQ(WithoutStamp(got), WithoutStamp(bom + expected.outBytes)) << w.args.first().toStdString();
   }
   EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System),
             QStringList{"pipe"});

@@ -5,32 +5,13 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
+#include "bxw_run.h"
 #include "test_support.h"
 
 namespace {
 
-struct BxwRun {
-  int code = -1;
-  QString out;
-  QString err;
-};
-
-// Runs bxw as the user does. Qt warns about a missing runtime directory when XDG_RUNTIME_DIR is
-// unset, which it is here: bxw must keep that to itself, so stderr is taken as it comes.
-BxwRun Bxw(const QStringList& args) {
-  QProcess p;
-  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-  env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-  env.remove(QStringLiteral("XDG_RUNTIME_DIR"));
-  p.setProcessEnvironment(env);
-  p.start(QStringLiteral(BXW_BINARY_DIR "/bxw"), args);
-  EXPECT_TRUE(p.waitForFinished(60000));
-  BxwRun r;
-  r.code = p.exitCode();
-  r.out = QString::fromUtf8(p.readAllStandardOutput());
-  r.err = QString::fromUtf8(p.readAllStandardError());
-  return r;
-}
+using bxw::test::Bxw;
+using bxw::test::BxwRun;
 
 QString Data(const char* name) {
   return bxw::test::DataPath(QStringLiteral("dialog/") + QLatin1String(name));

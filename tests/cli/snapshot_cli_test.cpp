@@ -8,30 +8,13 @@
 #include <QTemporaryDir>
 
 #include "cli/line_diff.h"
+#include "bxw_run.h"
 #include "test_support.h"
 
 namespace {
 
-struct BxwRun {
-  int code = -1;
-  QString out;
-  QString err;
-};
-
-BxwRun Bxw(const QStringList& args) {
-  QProcess p;
-  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-  env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-  env.remove(QStringLiteral("XDG_RUNTIME_DIR"));
-  p.setProcessEnvironment(env);
-  p.start(QStringLiteral(BXW_BINARY_DIR "/bxw"), args);
-  EXPECT_TRUE(p.waitForFinished(60000));
-  BxwRun r;
-  r.code = p.exitCode();
-  r.out = QString::fromUtf8(p.readAllStandardOutput());
-  r.err = QString::fromUtf8(p.readAllStandardError());
-  return r;
-}
+using bxw::test::Bxw;
+using bxw::test::BxwRun;
 
 QString Write(const QTemporaryDir& dir, const QString& name, const QByteArray& bytes) {
   QFile f(dir.filePath(name));
