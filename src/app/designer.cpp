@@ -27,6 +27,7 @@
 #include "platform/export_path.h"
 #include "xml/xml_export.h"
 
+#include "platform/name_key.h"
 namespace bxw {
 
 namespace {
@@ -497,7 +498,7 @@ void Designer::OutlineSelection() {
 }
 
 void Designer::PickInPreview(const QString& name) {
-  const QString key = name.toLower();
+  const QString key = NameKey(name);
   if (Tree().Contains(key) && key != selectedKey_) Select(key);
   // The keyboard goes back to the tree, where the shortcuts work.
   if (ToolSubWindow* w = shell_.TreeWindow()) shell_.Area()->setActiveSubWindow(w);
@@ -521,7 +522,7 @@ QSet<QString> Designer::CollectExpandedState() const {
 void Designer::RefreshTreeView(const QSet<QString>& expanded, const QString& nameToSelect) {
   if (!treeView_) return;
   treeView_->Rebuild(expanded, nameToSelect);
-  const QString key = nameToSelect.toLower();
+  const QString key = NameKey(nameToSelect);
   if (Tree().Contains(key))
     selectedKey_ = key;
   else if (!Tree().Contains(selectedKey_))

@@ -13,6 +13,7 @@
 #include "model/value_text.h"
 #include "xml/xml_export.h"
 #include "platform/value_forms.h"
+#include "platform/name_key.h"
 
 namespace bxw {
 
@@ -344,7 +345,7 @@ void WriteCallbacks(Lines& out, const ClassSchema& schema, EventNames& cache, co
     std::vector<std::vector<const EventCallback*>> groups;
     QHash<QString, size_t> groupIndex;
     for (const EventCallback* r : records) {
-      const QString key = r->callback.toLower();
+      const QString key = NameKey(r->callback);
       auto g = groupIndex.constFind(key);
       if (g == groupIndex.constEnd()) {
         groupIndex.insert(key, groups.size());
@@ -518,11 +519,11 @@ bool IsSafeName(QStringView name, const GeneratedNames& generated) {
 // The window and gadget names the generated code declares, in lower case.
 QSet<QString> NamesInCode(const QStringList& windows, const CodeExportTables& t) {
   QSet<QString> names;
-  for (const QString& w : windows) names.insert(w.toLower());
+  for (const QString& w : windows) names.insert(NameKey(w));
   for (const auto& variables : t.GadgetVariables)
-    for (auto it = variables.begin(); it != variables.end(); ++it) names.insert(it.key().toLower());
+    for (auto it = variables.begin(); it != variables.end(); ++it) names.insert(NameKey(it.key()));
   for (const auto& records : t.EventCallbacks)
-    for (const EventCallback& r : records) names.insert(r.objectName.toLower());
+    for (const EventCallback& r : records) names.insert(NameKey(r.objectName));
   return names;
 }
 
@@ -530,7 +531,7 @@ QSet<QString> NamesInCode(const QStringList& windows, const CodeExportTables& t)
 // a window or gadget variable).
 bool ProcedureClashes(const RuntimeBindings::Procedure& p, const GeneratedNames& generated,
                       const QSet<QString>& namesInCode) {
-  return generated.Contains(p.name) || namesInCode.contains(p.name.toLower());
+  return generated.Contains(p.name) || namesInCode.contains(NameKey(p.name));
 }
 
 const QString kClash = QStringLiteral(" clashes with a name the generated code declares");

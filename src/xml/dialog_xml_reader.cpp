@@ -17,6 +17,7 @@
 #include "model/value_text.h"
 #include "platform/expat_feed.h"
 #include "xml/xml_export.h"
+#include "platform/name_key.h"
 
 namespace bxw {
 
@@ -213,7 +214,7 @@ void AddObject(ImportState& st, ClassSpelling& c, const XML_Char** atts) {
   const QString requested = ReadObjectFromXml(st, c, atts, attributes);
   DesignObject& parent = *st.path.back();
   DesignObject* o =
-      requested.isEmpty() ? nullptr : st.builder.AppendNode(requested.toLower(), parent);
+      requested.isEmpty() ? nullptr : st.builder.AppendNode(NameKey(requested), parent);
   if (o) {
     if (parent.key.isEmpty()) st.underPending.emplace_back(o, &parent);
   } else {
@@ -326,7 +327,7 @@ void NamePendingObjects(ImportState& st) {
       int& counter = next.try_emplace(o.cls, 1).first->second;
       do {
         const QString name = o.cls + QString::number(counter++);
-        o.key = name.toLower();
+        o.key = NameKey(name);
         SetAttribute(o, kName, name);
       } while (!st.builder.AdoptNode(p.object));
     } else {
@@ -335,7 +336,7 @@ void NamePendingObjects(ImportState& st) {
       const QString name = base + QString::number(st.builder.Tree().FirstFreeCounter(base));
       st.lines[size_t(p.warningLine)] = QStringLiteral("Duplicate name: ") + requested +
                                         QStringLiteral(" renamed to ") + name + kLineEnd;
-      o.key = name.toLower();
+      o.key = NameKey(name);
       SetAttribute(o, kName, name);
       st.builder.AdoptNode(p.object);  // the counter was free
     }

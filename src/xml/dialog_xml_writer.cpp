@@ -9,6 +9,7 @@
 #include <cstddef>
 
 #include "model/value_text.h"
+#include "platform/name_key.h"
 
 namespace bxw {
 
@@ -442,7 +443,7 @@ void DialogXmlWriter::WriteDesignTree(const XmlBuildInputs& in, ElementOutput& o
   // so the other windows are not even looked at.
   const DesignObject* previewed = nullptr;
   if (mode_ == XmlBuildMode::Preview) {
-    previewed = in.tree.Find(previewWindowName_.toLower());
+    previewed = in.tree.Find(NameKey(previewWindowName_));
     if (previewed && previewed->parentKey != root->key) previewed = nullptr;
   }
   auto child = [&](const DesignObject* o, qsizetype i) -> const DesignObject* {
