@@ -361,8 +361,16 @@ QString Joined(std::vector<QString>& lines) {
   return out;
 }
 
+// The errors expat gives only when the text ends inside the document: an unfinished tag,
+// character or section, or open elements.
+bool EndedEarly(XML_Error error) {
+  return error == XML_ERROR_UNCLOSED_TOKEN || error == XML_ERROR_PARTIAL_CHAR ||
+         error == XML_ERROR_NO_ELEMENTS || error == XML_ERROR_UNCLOSED_CDATA_SECTION;
+}
+
 XmlLoadResult Load(const ClassSchema& schema, qint64 expectedBytes,
-                   const std::function<FeedResult(XML_Parser)>& feed) {
+                   const std::function<FeedResult(XML_Parser)>& feed,
+                   bool acceptCutShort = false) {
   XmlLoadResult result;
   XML_Parser parser = XML_ParserCreate(nullptr);
   if (!parser) {
@@ -381,6 +389,8 @@ XmlLoadResult Load(const ClassSchema& schema, qint64 expectedBytes,
 
   const FeedResult fed = feed(parser);
   const XML_Error error = XML_GetErrorCode(parser);
+  const bool cutShort = acceptCutShort && fed == FeedResult::ParseError && EndedEarly(error) &&
+                        state.sawMain && state.otherMain.isEmpty();
 
   // Whatever was built before a refusal is dropped, and so are its warnings.
   if (state.tooDeep) {
@@ -397,7 +407,7 @@ XmlLoadResult Load(const ClassSchema& schema, qint64 expectedBytes,
   } else if (fed == FeedResult::ParseError && error == XML_ERROR_NO_ELEMENTS && !state.sawMain) {
     result.status = XmlLoadStatus::ParseError;
     result.errorText = kNothingImported + QStringLiteral("the file holds no element");
-  } else if (fed == FeedResult::ParseError) {
+  } else if (fed == FeedResult::ParseError && !cutShort) {
     result.status = XmlLoadStatus::ParseError;
     result.errorText =
         QStringLiteral("XML line ") + QString::number(XML_GetCurrentLineNumber(parser)) +
@@ -413,6 +423,7 @@ XmlLoadResult Load(const ClassSchema& schema, qint64 expectedBytes,
     NamePendingObjects(state);
     state.builder.SetTrailingComments(state.trailing);
     result.status = XmlLoadStatus::Loaded;
+    result.cutShort = cutShort;
     state.classes = {};  // the spellings hold the lines of kept attributes too
     result.errorText = Joined(state.lines);
     result.design = state.builder.Take();
@@ -427,6 +438,15 @@ XmlLoadResult LoadDialogXml(const ClassSchema& schema, const QByteArray& bytes) 
   return Load(schema, bytes.size(), [&](XML_Parser parser) {
     return FeedExpat(parser, bytes) ? FeedResult::Parsed : FeedResult::ParseError;
   });
+}
+
+XmlLoadResult LoadCutShortDialogXml(const ClassSchema& schema, const QByteArray& bytes) {
+  return Load(
+      schema, bytes.size(),
+      [&](XML_Parser parser) {
+        return FeedExpat(parser, bytes) ? FeedResult::Parsed : FeedResult::ParseError;
+      },
+      true);
 }
 
 XmlLoadResult LoadDialogXmlFile(const ClassSchema& schema, const QString& path) {
