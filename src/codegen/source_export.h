@@ -1,7 +1,9 @@
 #pragma once
+#include <QByteArray>
 #include <QDateTime>
 #include <QString>
 #include <QStringList>
+#include <functional>
 
 #include "codegen/runtime_bindings.h"
 #include "model/app_info.h"  // kTitleBase, written into the "Generated with" line
@@ -47,6 +49,7 @@ struct SourceBuild {
   bool built = false;  // false: no document could be built
   QString refusal;     // not empty: the export is refused with this message
   RuntimeBindings bindings;
+  QStringList windows;  // the window names, sorted
 };
 SourceBuild BuildCheckedSource(const DesignTree& tree, const ClassSchema& schema,
                                DialogXmlWriter& writer, const SourceOptions& options);
@@ -54,5 +57,15 @@ SourceBuild BuildCheckedSource(const DesignTree& tree, const ClassSchema& schema
 QString ComposeBuiltSource(const DesignTree& tree, const ClassSchema& schema,
                            const DialogXmlWriter& writer, const SourceOptions& options,
                            const QDateTime& now, const SourceBuild& build);
+
+// Receives the source text in UTF-8, piece by piece and in order; the pieces together are the
+// bytes of ComposeBuiltSource's text.
+using SourceSink = std::function<void(const QByteArray& utf8)>;
+// The same text handed to the sink as it is composed, for a large design whose whole text need
+// never be held. It reads only the build and the writer's document and tables: the design itself
+// may be let go first.
+void StreamBuiltSource(const ClassSchema& schema, const DialogXmlWriter& writer,
+                       const SourceOptions& options, const QDateTime& now,
+                       const SourceBuild& build, const SourceSink& sink);
 
 }  // namespace bxw

@@ -59,6 +59,37 @@ TEST(SourceExport, LongXmlIsCutIntoStatements) {
   EXPECT_EQ(text.count("DialogsXML$ +\r\n"), statements - 1);
 }
 
+TEST(SourceExport, StreamedTextIsTheComposedTextPieceByPiece) {
+  // Large enough for many pieces, with characters beyond the BMP whose two halves a piece's end
+  // may part, and with event procedures, variables and runtime bindings in every section.
+  DesignFixture f;
+  for (int w = 1; w <= 3; ++w) {
+    const QString window = f.Add("dialogs", "window").key;
+    const QString box = f.Add(window, "vbox").key;
+    for (int i = 0; i < 700; ++i) {
+      const QString key = f.Add(box, "button").key;
+      f.Set(key, "text", QStringLiteral(u"Gr\u00FC\u00DFe ") + QString(i % 7, u'x') + QStringLiteral(u"\U0001F600").repeated(40));
+      if (i % 50 == 0) f.Set(key, "variable", "yes");
+      if (i % 90 == 0) f.Set(key, "onevent", "yes");
+    }
+  }
+  SourceOptions options;
+  options.dpiPatch = true;
+  const SourceBuild build = BuildCheckedSource(f.tree, f.schema, f.writer, options);
+  ASSERT_TRUE(build.built);
+  ASSERT_EQ(build.refusal, QString());
+  const QString whole = ComposeBuiltSource(f.tree, f.schema, f.writer, options, kStamp, build);
+  QByteArray streamed;
+  int pieces = 0;
+  StreamBuiltSource(f.schema, f.writer, options, kStamp, build, [&](const QByteArray& piece) {
+    streamed += piece;
+    ++pieces;
+  });
+  EXPECT_GT(pieces, 4);
+  EXPECT_TRUE(streamed == whole.toUtf8());
+  EXPECT_TRUE(whole.contains(QStringLiteral(u"Gr\u00FC\u00DFe xxxxxx\U0001F600")));
+}
+
 TEST(SourceExport, ToFileWithExtensionRuleBomAndRunCode) {
   const struct {
     const char* typed;
