@@ -22,6 +22,11 @@ QString Sibling(const QString& journalPath, const char* suffix) {
   return journalPath.chopped(kJournalSuffix.size()) + QLatin1String(suffix);
 }
 
+// The system's reason first: a narrow title shows the start of the text.
+QString ProblemText(const QString& reason, const QString& folder) {
+  return reason + QStringLiteral(" (") + QDir::toNativeSeparators(folder) + QLatin1Char(')');
+}
+
 std::unique_ptr<QLockFile> MakeLock(const QString& path) {
   auto lock = std::make_unique<QLockFile>(path);
   // A live designer keeps its lock for hours; only a lock whose process is gone is stale.
@@ -42,7 +47,7 @@ bool RecoveryJournal::Open() {
   if (lock_) return true;
   if (folder_.isEmpty()) return false;
   auto fail = [this](const QString& reason) {
-    problem_ = QDir::toNativeSeparators(folder_) + QStringLiteral(": ") + reason;
+    problem_ = ProblemText(reason, folder_);
     return false;
   };
   // QDir::mkpath says no more than yes or no; the user should learn why.
@@ -74,7 +79,7 @@ bool RecoveryJournal::Write(const QByteArray& design, const QString& designFile)
   QString reason;
   if (!WriteFileAtomically(Sibling(path, ".file"), designFile.toUtf8(), &reason) ||
       !WriteFileAtomically(path, design, &reason)) {
-    problem_ = QDir::toNativeSeparators(folder_) + QStringLiteral(": ") + reason;
+    problem_ = ProblemText(reason, folder_);
     return false;
   }
   problem_.clear();

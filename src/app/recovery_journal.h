@@ -23,7 +23,7 @@ public:
 
   bool Enabled() const { return !folder_.isEmpty(); }
   bool Active() const { return lock_ != nullptr; }
-  // Why the journal cannot be kept (the folder and the system's reason); empty while it works.
+  // Why the journal cannot be kept (the system's reason and the folder); empty while it works.
   QString Problem() const { return problem_; }
   QString Folder() const { return folder_; }
   QString JournalPath() const;  // this designer's journal

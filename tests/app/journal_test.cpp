@@ -261,12 +261,12 @@ TEST_F(JournalTest, AFolderThatCannotBeWrittenIsReportedOnceAndTriedAgainAfterEa
       asked, clock, random,
       DesignerOptions{dir.filePath("test.cfg"), 1.0, 1.0, blocker + QStringLiteral("/recovery")});
   d->Startup();
-  const QString off =
-      QStringLiteral("recovery off: ") +
-      QDir::toNativeSeparators(blocker + QStringLiteral("/recovery")) + QStringLiteral(": ");
-  EXPECT_TRUE(d->TreeWindow()->windowTitle().startsWith(QStringLiteral("Interface Tree - ") + off))
-      << d->TreeWindow()->windowTitle().toStdString();
-  EXPECT_TRUE(d->HelpText()->text().startsWith(off)) << d->HelpText()->text().toStdString();
+  // The system's reason, then the folder.
+  const QString off = QStringLiteral("recovery off: Not a directory (") +
+                      QDir::toNativeSeparators(blocker + QStringLiteral("/recovery")) +
+                      QLatin1Char(')');
+  EXPECT_EQ(d->TreeWindow()->windowTitle(), QStringLiteral("Interface Tree - ") + off);
+  EXPECT_EQ(d->HelpText()->text(), off);
   EXPECT_EQ(asked.asked.size(), 0);  // no question in the way of the work
 
   // Editing goes on; each change tries again, and the help line is not taken over again.
