@@ -59,7 +59,7 @@ int CodeCommand(const QStringList& args, const Clock& clock, ToolOutput& output,
   const SourceBuild build =
       loaded.design->ChildCount(QStringLiteral("dialogs")) == 0
           ? SourceBuild{}
-          : BuildCheckedSource(*loaded.design, schema, writer, options);
+          : BuildCheckedSourceWithoutDocument(*loaded.design, schema, writer, options);
   if (!build.built || !build.refusal.isEmpty()) {
     output.err += build.refusal.isEmpty()
                       ? QStringLiteral("bxw: the design has no window\n")
@@ -68,17 +68,15 @@ int CodeCommand(const QStringList& args, const Clock& clock, ToolOutput& output,
     return 2;
   }
   // The text goes out as it is composed: a design of many windows makes a text many times the
-  // size of its file, which is never held whole. What the text needs is in the build and the
-  // writer now, so the design goes first.
-  loaded.design.reset();
+  // size of its file, which is never held whole, nor is the document beside the design.
   if (out.isEmpty()) {
-    StreamBuiltSource(schema, writer, options, clock.Now(), build, standardOutput);
+    StreamSourceText(*loaded.design, schema, writer, options, clock.Now(), build, standardOutput);
     return 0;
   }
   AtomicFile target(out);
   if (target.Open() && target.Write(QByteArray("\xEF\xBB\xBF"))) {
-    StreamBuiltSource(schema, writer, options, clock.Now(), build,
-                      [&](const QByteArray& piece) { target.Write(piece); });
+    StreamSourceText(*loaded.design, schema, writer, options, clock.Now(), build,
+                     [&](const QByteArray& piece) { target.Write(piece); });
   }
   if (!target.Commit()) {
     output.err += QStringLiteral("Can't save results to ") + out + QLatin1Char('\n');

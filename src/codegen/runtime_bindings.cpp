@@ -57,8 +57,9 @@ public:
 
   // Most values can be neither: only a value ending in "()", or one starting with "#" or a blank
   // (a flag expression), is looked at further; an id is always read, for its number.
-  void Element(const XmlNode& e) {
-    for (const XmlAttribute& a : e.Attributes()) {
+  void Element(const QString& element, const std::vector<XmlAttribute>& attributes) {
+    const Node e{element, attributes};
+    for (const XmlAttribute& a : attributes) {
       const QString& v = a.value;
       if (v.isEmpty()) continue;
       if (a.name.size() == 2 && Is(a.name, "id")) {
@@ -87,13 +88,23 @@ public:
   }
 
 private:
-  QString Use(const XmlNode& e, const XmlAttribute& a) const {
-    return e.Name() + QStringLiteral(" '") + EscapeForMessage(e.Attribute(QStringLiteral("name"))) +
+  struct Node {
+    const QString& name;
+    const std::vector<XmlAttribute>& attributes;
+    QString Name() const {
+      for (const XmlAttribute& a : attributes)
+        if (a.name == QLatin1String("name")) return a.value;
+      return QString();
+    }
+  };
+
+  QString Use(const Node& e, const XmlAttribute& a) const {
+    return e.name + QStringLiteral(" '") + EscapeForMessage(e.Name()) +
            QStringLiteral("': ") + a.name + QStringLiteral(" \"") + EscapeForMessage(a.value) +
            QLatin1Char('"');
   }
 
-  void Procedure(const XmlNode& e, const XmlAttribute& a) {
+  void Procedure(const Node& e, const XmlAttribute& a) {
     const QStringView name = QStringView(a.value).chopped(2);
     if (!IsIdentifierText(name)) {
       out_.problems << Use(e, a) + QStringLiteral(" is not an identifier followed by \"()\"");
@@ -109,7 +120,7 @@ private:
     out_.procedures.push_back({name.toString(), Use(e, a)});
   }
 
-  void Id(const XmlNode& e, const XmlAttribute& a) {
+  void Id(const Node& e, const XmlAttribute& a) {
     if (!a.value.startsWith(QLatin1Char('#'))) {
       literalIds_.insert(LeadingInteger(a.value));
       return;
@@ -170,7 +181,7 @@ RuntimeBindings CollectRuntimeBindings(const XmlDocument& document) {
   const XmlNode* node = root->FirstChild();
   while (node) {
     if (node->IsElement()) {
-      scanner.Element(*node);
+      scanner.Element(node->Name(), node->Attributes());
       if (node->FirstChild()) {
         node = node->FirstChild();
         continue;
@@ -182,6 +193,16 @@ RuntimeBindings CollectRuntimeBindings(const XmlDocument& document) {
     }
     if (node) node = node->NextSibling();
   }
+  scanner.NumberIds();
+  return out;
+}
+
+RuntimeBindings CollectRuntimeBindings(const std::function<void(const ElementScan&)>& walk) {
+  RuntimeBindings out;
+  Scanner scanner(out);
+  walk([&](const QString& name, const std::vector<XmlAttribute>& attributes) {
+    scanner.Element(name, attributes);
+  });
   scanner.NumberIds();
   return out;
 }

@@ -3,6 +3,7 @@
 #include "codegen/source_export.h"
 
 #include <QSet>
+#include <functional>
 #include <algorithm>
 #include <string>
 #include <utility>
@@ -321,14 +322,17 @@ private:
   qsizetype count_ = 0;
 };
 
-void WriteXmlSection(Lines& out, const XmlDocument& doc, const QDateTime& now) {
+// Hands the composed text of the CodeExport XML to a sink.
+using XmlComposer = std::function<void(XmlTextSink&)>;
+
+void WriteXmlSection(Lines& out, const XmlComposer& compose, const QDateTime& now) {
   out.Add(0, QStringLiteral(";{ Dialogs XML }"));
   out.Blank();
   out.Add(0, QStringLiteral("; Generated with ") + kTitleBase +
                  now.toString(QStringLiteral(", yyyy/MM/dd HH:mm:ss")));
   out.Add(0, QStringLiteral("Global DialogsXML$ = #Empty$ +"));
   XmlSectionLines lines(out);
-  SerialiseXml(doc, XmlDeclaration::None, true, lines);
+  compose(lines);
   lines.Finish();
   out.Blank();
   out.Add(0, QStringLiteral(";}"));
@@ -719,15 +723,17 @@ QString UnsafeSourceMessage(const QStringList& problems) {
 
 namespace {
 
-// windows: the design's window names, as WindowList gives them.
+// windows: the design's window names, as WindowList gives them; composeXml: the embedded XML,
+// none without a document. The writer's tables are read after the XML is composed.
 void ComposeInto(Lines& out, const QStringList& windows, const ClassSchema& schema,
                  const DialogXmlWriter& writer, const SourceOptions& options,
-                 const QDateTime& now, const RuntimeBindings& bindings) {
+                 const QDateTime& now, const RuntimeBindings& bindings,
+                 const XmlComposer& composeXml) {
   out.Add(0, QStringLiteral("EnableExplicit"));
   out.Blank();
   if (DpiSectionWritten(writer, options)) WriteDpiSection(out, writer);
   if (!bindings.IsEmpty()) WriteRuntimeSection(out, bindings);
-  if (writer.Document()) WriteXmlSection(out, *writer.Document(), now);
+  if (composeXml) WriteXmlSection(out, composeXml, now);
   WriteUiSection(out, schema, windows, writer.CodeTables());
   if (!options.noLoop) WriteMainSection(out);
 }
@@ -740,7 +746,10 @@ QString ComposeWith(const DesignTree& tree, const QStringList& windows, const Cl
   qsizetype callbacks = 0;
   for (const auto& records : writer.CodeTables().EventCallbacks) callbacks += records.size();
   Lines out(qsizetype(tree.Size()) * 160 + callbacks * 640 + 4096);
-  ComposeInto(out, windows, schema, writer, options, now, bindings);
+  XmlComposer compose;
+  if (const XmlDocument* doc = writer.Document())
+    compose = [doc](XmlTextSink& sink) { SerialiseXml(*doc, XmlDeclaration::None, true, sink); };
+  ComposeInto(out, windows, schema, writer, options, now, bindings, compose);
   return out.Take();
 }
 
@@ -842,11 +851,31 @@ QString ComposeBuiltSource(const DesignTree& tree, const ClassSchema& schema,
   return ComposeWith(tree, build.windows, schema, writer, options, now, build.bindings);
 }
 
-void StreamBuiltSource(const ClassSchema& schema, const DialogXmlWriter& writer,
-                       const SourceOptions& options, const QDateTime& now,
-                       const SourceBuild& build, const SourceSink& sink) {
+SourceBuild BuildCheckedSourceWithoutDocument(const DesignTree& tree, const ClassSchema& schema,
+                                              DialogXmlWriter& writer,
+                                              const SourceOptions& options) {
+  XmlBuildInputs inputs{tree, schema};
+  inputs.dpiPatch = options.dpiPatch;
+  SourceBuild build;
+  build.bindings = CollectRuntimeBindings(
+      [&](const ElementScan& scan) { writer.StreamCodeExport(inputs, nullptr, scan); });
+  build.windows = WindowList(tree);
+  build.built = true;
+  // A refusal names every offender, which takes the document: rare enough to build it then.
+  if (!CollectedValuesAreSafe(build.windows, writer, options, build.bindings))
+    return BuildCheckedSource(tree, schema, writer, options);
+  return build;
+}
+
+void StreamSourceText(const DesignTree& tree, const ClassSchema& schema, DialogXmlWriter& writer,
+                      const SourceOptions& options, const QDateTime& now,
+                      const SourceBuild& build, const SourceSink& sink) {
+  XmlBuildInputs inputs{tree, schema};
+  inputs.dpiPatch = options.dpiPatch;
   Lines out(sink);
-  ComposeInto(out, build.windows, schema, writer, options, now, build.bindings);
+  // The XML is composed from the design once more; the build collects the same tables again.
+  ComposeInto(out, build.windows, schema, writer, options, now, build.bindings,
+              [&](XmlTextSink& xml) { writer.StreamCodeExport(inputs, &xml, {}); });
   out.Finish();
 }
 

@@ -58,14 +58,20 @@ QString ComposeBuiltSource(const DesignTree& tree, const ClassSchema& schema,
                            const DialogXmlWriter& writer, const SourceOptions& options,
                            const QDateTime& now, const SourceBuild& build);
 
-// Receives the source text in UTF-8, piece by piece and in order; the pieces together are the
-// bytes of ComposeBuiltSource's text.
+// Receives the source text in UTF-8, piece by piece and in order.
 using SourceSink = std::function<void(const QByteArray& utf8)>;
-// The same text handed to the sink as it is composed, for a large design whose whole text need
-// never be held. It reads only the build and the writer's document and tables: the design itself
-// may be let go first.
-void StreamBuiltSource(const ClassSchema& schema, const DialogXmlWriter& writer,
-                       const SourceOptions& options, const QDateTime& now,
-                       const SourceBuild& build, const SourceSink& sink);
+
+// For a design too large to be held twice (as design and document): BuildCheckedSource without
+// keeping a document, the writer's tables and the bindings collected as the XML is written. A
+// refused build is the one of BuildCheckedSource, with its document.
+SourceBuild BuildCheckedSourceWithoutDocument(const DesignTree& tree, const ClassSchema& schema,
+                                              DialogXmlWriter& writer,
+                                              const SourceOptions& options);
+// The text of ComposeBuiltSource handed to the sink as it is composed, the embedded XML composed
+// straight from the design: no copy of the text or of the design is held. For a build of
+// BuildCheckedSourceWithoutDocument that was made and not refused.
+void StreamSourceText(const DesignTree& tree, const ClassSchema& schema, DialogXmlWriter& writer,
+                      const SourceOptions& options, const QDateTime& now,
+                      const SourceBuild& build, const SourceSink& sink);
 
 }  // namespace bxw
