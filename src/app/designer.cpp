@@ -430,7 +430,8 @@ void Designer::OfferRecovery() {
   }
   // What cannot be read whole is never thrown away: the user may still get more out of it.
   const QString designFile = orphan->designFile;
-  const QString kept = QDir::toNativeSeparators(RecoveryJournal::KeepDamaged(*orphan, clock_.Now()));
+  const QString kept =
+      QDir::toNativeSeparators(RecoveryJournal::KeepDamaged(*orphan, clock_.Now()));
   // A text cut off before its first window holds nothing worth restoring.
   if (readable && loaded.design->ChildCount(kDialogs) > 0) {
     if (requesters_.AskYesNo(

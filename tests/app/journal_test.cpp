@@ -188,9 +188,9 @@ TEST_F(JournalTest, AJournalThatCannotBeReadWholeIsKeptAndWhatWasReadIsOffered) 
   struct Case {
     const char* what;
     QByteArray bytes;
-    bool offered;               // the part read is offered; otherwise it is reported unreadable
-    QStringList restored;       // the objects a Yes restores
-    QStringList missing;        // and those it cannot
+    bool offered;          // the part read is offered; otherwise it is reported unreadable
+    QStringList restored;  // the objects a Yes restores
+    QStringList missing;   // and those it cannot
   } cases[] = {
       {"cut inside the second window's start tag", kJournal.left(After("<window name=\"sec")), true,
        {"first", "vbox1", "ok"}, {"second", "cancel"}},
@@ -222,8 +222,7 @@ TEST_F(JournalTest, AJournalThatCannotBeReadWholeIsKeptAndWhatWasReadIsOffered) 
     auto next = Another(asked);
     ASSERT_EQ(asked.asked.size(), 1) << c.what;
     const auto& said = asked.asked[0];
-    EXPECT_EQ(said.kind, c.offered ? QStringLiteral("yesno") : QStringLiteral("message"))
-        << c.what;
+    EXPECT_EQ(said.kind, c.offered ? QStringLiteral("yesno") : QStringLiteral("message")) << c.what;
     EXPECT_EQ(said.icon, MessageIcon::Warning) << c.what;
     EXPECT_TRUE(said.text.contains(QDir::toNativeSeparators(kept))) << c.what;
     if (c.offered) {
@@ -235,8 +234,10 @@ TEST_F(JournalTest, AJournalThatCannotBeReadWholeIsKeptAndWhatWasReadIsOffered) 
     QFile bad(kept);
     ASSERT_TRUE(bad.open(QIODevice::ReadOnly)) << c.what;
     EXPECT_EQ(bad.readAll(), c.bytes) << c.what;
-    for (const QString& key : c.restored) EXPECT_TRUE(next->Tree().Contains(key)) << c.what << key.toStdString();
-    for (const QString& key : c.missing) EXPECT_FALSE(next->Tree().Contains(key)) << c.what << key.toStdString();
+    for (const QString& key : c.restored)
+      EXPECT_TRUE(next->Tree().Contains(key)) << c.what << key.toStdString();
+    for (const QString& key : c.missing)
+      EXPECT_FALSE(next->Tree().Contains(key)) << c.what << key.toStdString();
     if (!c.offered) {
       EXPECT_EQ(next->Tree().Size(), 1) << c.what;
     }

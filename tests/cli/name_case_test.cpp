@@ -56,12 +56,11 @@ TEST(NameCaseRule, OnlyNamesTheRuntimeTellsApartStayApartThroughImportLookupAndE
     ASSERT_EQ(loaded.status, XmlLoadStatus::Loaded);
     const QString second = SecondAfterImport(p), secondButton = SecondAfterImport(p, "b");
     EXPECT_EQ(loaded.errorText,
-              p.oneName ? QStringLiteral("Duplicate name: ") + p.second +
-                              QStringLiteral(" renamed to ") + second +
-                              QStringLiteral("\r\nDuplicate name: ") + p.second +
-                              QStringLiteral("b renamed to ") + secondButton +
-                              QStringLiteral("\r\n")
-                        : QString());
+              p.oneName
+                  ? QStringLiteral("Duplicate name: ") + p.second + QStringLiteral(" renamed to ") +
+                        second + QStringLiteral("\r\nDuplicate name: ") + p.second +
+                        QStringLiteral("b renamed to ") + secondButton + QStringLiteral("\r\n")
+                  : QString());
 
     // The design finds each object by its own name, and by the other spelling what the runtime
     // would find.
@@ -97,17 +96,16 @@ TEST(NameCaseRule, OnlyNamesTheRuntimeTellsApartStayApartThroughImportLookupAndE
 
     // Source export embeds the same names (the non-identifier window names keep their
     // buttons out of the code, so only the buttons of one ASCII window are exported).
-    const QString gadgets =
-        QStringLiteral(
-            "<dialogs><window name=\"w\"><vbox><button name=\"%1\" text=\"1\"/>"
-            "<button name=\"%2\" text=\"2\"/></vbox></window></dialogs>")
-            .arg(p.first, p.second);
+    const QString gadgets = QStringLiteral(
+                                "<dialogs><window name=\"w\"><vbox><button name=\"%1\" text=\"1\"/>"
+                                "<button name=\"%2\" text=\"2\"/></vbox></window></dialogs>")
+                                .arg(p.first, p.second);
     XmlLoadResult design = LoadDialogXml(schema, gadgets.toUtf8());
     ASSERT_EQ(design.status, XmlLoadStatus::Loaded);
     DialogXmlWriter writer;
     QString text, refusal;
-    ASSERT_TRUE(BuildSourceText(*design.design, schema, writer, SourceOptions{}, QDateTime(),
-                                text, refusal))
+    ASSERT_TRUE(BuildSourceText(*design.design, schema, writer, SourceOptions{}, QDateTime(), text,
+                                refusal))
         << refusal.toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("<button name='") + p.first + "' text='1'/>"));
     EXPECT_TRUE(text.contains(QStringLiteral("<button name='") + second + "' text='2'/>"));

@@ -69,7 +69,9 @@ TEST(SourceExport, StreamedTextWithoutDocumentIsTheComposedTextPieceByPiece) {
     const QString box = f.Add(window, "vbox").key;
     for (int i = 0; i < 700; ++i) {
       const QString key = f.Add(box, "button").key;
-      f.Set(key, "text", QStringLiteral(u"Gr\u00FC\u00DFe ") + QString(i % 7, u'x') + QStringLiteral(u"\U0001F600").repeated(40));
+      f.Set(key, "text",
+            QStringLiteral(u"Gr\u00FC\u00DFe ") + QString(i % 7, u'x') +
+                QStringLiteral(u"\U0001F600").repeated(40));
       if (i % 50 == 0) f.Set(key, "variable", "yes");
       if (i % 90 == 0) f.Set(key, "onevent", "yes");
       if (i % 90 == 45) f.Set(key, "onevent", "OnPress" + QString::number(i % 4) + "()");
