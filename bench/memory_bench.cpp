@@ -34,6 +34,15 @@ QByteArray Deep(int levels) {
   return xml + "</window>\n</dialogs>\n";
 }
 
+// Windows without names or content, back to back: each costs the file 9 bytes and the source
+// export a block of code, so the exported text is many times the file.
+QByteArray ManyWindows(int windows) {
+  QByteArray xml = "<dialogs>";
+  xml.reserve(windows * 9 + 32);
+  for (int i = 0; i < windows; ++i) xml += "<window/>";
+  return xml + "</dialogs>\n";
+}
+
 QByteArray Wrapped(const QByteArray& window) {
   return "<dialogs>\n" + window + "\n</dialogs>\n";
 }
@@ -51,6 +60,9 @@ std::vector<HostileFile> Files() {
        nullptr},
       {"margin -15000", Wrapped("<window name=\"m\" margin=\"-15000\"><button/></window>"),
        "400x300"},
+      {"windows 1000000", ManyWindows(1000000), nullptr},
+      // 20 MiB: the largest file the time bound holds for.
+      {"windows 2330160", ManyWindows(2330160), nullptr},
   };
 }
 

@@ -3,6 +3,7 @@
 #include <QAbstractSpinBox>
 #include <QApplication>
 #include <QClipboard>
+#include <QDir>
 #include <QComboBox>
 #include <QDesktopServices>
 #include <QKeyEvent>
@@ -29,6 +30,7 @@
 #include "app/workflows/file_commands.h"
 #include "platform/export_path.h"
 #include "xml/xml_export.h"
+#include "platform/name_key.h"
 
 namespace bxw {
 
@@ -37,6 +39,7 @@ namespace {
 const QString kDialogs = QStringLiteral("dialogs");
 const QString kName = QStringLiteral("name");
 constexpr int kJournalDelayMs = 1000;
+const QString kRecoveryOff = QStringLiteral("recovery off: ");
 constexpr int kTypingMergeId = 1;
 
 QString Quoted(const QString& name) {
@@ -247,6 +250,7 @@ void Designer::Startup() {
   ShowProperties(SelectedObject());
   shell_.ShowFirstHint(true);
   OfferRecovery();
+  if (journal_.Enabled()) ShowJournalState();
 }
 
 void Designer::WireWindows() {
@@ -454,12 +458,26 @@ void Designer::Follow(const EditOutcome& out, EditSource source) {
     ShowProperties(SelectedObject());
     RebuildPreview(OwningWindow(Tree(), selectedKey_));
   }
-  if (journal_.Active()) journalTimer_.start();
+  // Also when the journal is off: each change tries the folder again.
+  if (journal_.Enabled()) journalTimer_.start();
 }
 
 void Designer::UpdateTreeWindowTitle() {
-  if (ToolSubWindow* w = shell_.TreeWindow())
-    w->setWindowTitle(TreeWindowTitle(editor_.FilePath()));
+  if (ToolSubWindow* w = shell_.TreeWindow()) {
+    const QString off = journal_.Problem();
+    w->setWindowTitle(TreeWindowTitle(editor_.FilePath()) +
+                      (off.isEmpty() ? QString() : QStringLiteral(" - ") + kRecoveryOff + off));
+  }
+}
+
+void Designer::ShowJournalState() {
+  const QString off = journal_.Problem();
+  // The help line says it once a session; the title shows it for as long as it lasts.
+  if (!off.isEmpty() && !journalOffReported_) {
+    journalOffReported_ = true;
+    if (QLabel* help = shell_.HelpText()) help->setText(kRecoveryOff + off);
+  }
+  UpdateTreeWindowTitle();
 }
 
 void Designer::RecordSavedSnapshot(const QString& fingerprint) {
@@ -474,35 +492,57 @@ QString Designer::Fingerprint() const {
 
 void Designer::UpdateJournal() {
   journalTimer_.stop();
-  if (!journal_.Active()) return;
+  if (!journal_.Enabled()) return;
   if (Fingerprint() == savedSnapshot_) {
     journal_.Remove();
     return;
   }
+  // A failure stops nothing but the journal; the next change tries again.
+  const bool hadProblem = !journal_.Problem().isEmpty();
   journal_.Write(DesignFileBytes(Tree(), schema_), editor_.FilePath());
+  if (hadProblem || !journal_.Problem().isEmpty()) ShowJournalState();
 }
 
 void Designer::OfferRecovery() {
   std::optional<RecoveryJournal::Orphan> orphan = journal_.FindOrphan();
   if (!orphan) return;
-  if (!requesters_.AskYesNo(kTitleBase,
-                            QStringLiteral("Restore the unsaved design of the last session?"),
-                            MessageIcon::Information)) {
+  XmlLoadResult loaded = LoadCutShortDialogXml(schema_, RecoveryJournal::Read(*orphan));
+  const bool readable = loaded.status == XmlLoadStatus::Loaded && HasValidRoot(*loaded.design);
+  if (readable && !loaded.cutShort) {
+    if (requesters_.AskYesNo(kTitleBase,
+                             QStringLiteral("Restore the unsaved design of the last session?"),
+                             MessageIcon::Information))
+      Restore(std::move(loaded.design), orphan->designFile);
     RecoveryJournal::Discard(*orphan);
     return;
   }
-  XmlLoadResult loaded = LoadDialogXml(schema_, RecoveryJournal::Read(*orphan));
-  if (loaded.status == XmlLoadStatus::Loaded && HasValidRoot(*loaded.design)) {
-    Apply(ReplaceDesignEdit{std::move(loaded.design), orphan->designFile}, EditSource::Import,
-          QStringLiteral("Restore the unsaved design"));
-    UpdateJournal();  // it is this designer's journal now
-  } else {
-    requesters_.Message(kTitleBase,
-                        QStringLiteral("The unsaved design of the last session could not be "
-                                       "read and was not restored."),
-                        MessageIcon::Warning);
+  // What cannot be read whole is never thrown away: the user may still get more out of it.
+  const QString designFile = orphan->designFile;
+  const QString kept =
+      QDir::toNativeSeparators(RecoveryJournal::KeepDamaged(*orphan, clock_.Now()));
+  // A text cut off before its first window holds nothing worth restoring.
+  if (readable && loaded.design->ChildCount(kDialogs) > 0) {
+    if (requesters_.AskYesNo(
+            kTitleBase,
+            QStringLiteral("The unsaved design of the last session is incomplete: the end of "
+                           "its journal was missing, so the last changes may be lost. The "
+                           "journal was kept as ") +
+                kept + QStringLiteral(".\r\n\r\nRestore the part that could be read?"),
+            MessageIcon::Warning))
+      Restore(std::move(loaded.design), designFile);
+    return;
   }
-  RecoveryJournal::Discard(*orphan);
+  requesters_.Message(kTitleBase,
+                      QStringLiteral("The unsaved design of the last session could not be "
+                                     "read and was not restored. Its journal was kept as ") +
+                          kept + QLatin1Char('.'),
+                      MessageIcon::Warning);
+}
+
+void Designer::Restore(std::unique_ptr<DesignTree> design, const QString& designFile) {
+  Apply(ReplaceDesignEdit{std::move(design), designFile}, EditSource::Import,
+        QStringLiteral("Restore the unsaved design"));
+  UpdateJournal();  // it is this designer's journal now
 }
 
 // ---- XML and source commands ------------------------------------------------------------------
@@ -587,7 +627,7 @@ void Designer::OutlineSelection() {
 }
 
 void Designer::PickInPreview(const QString& name) {
-  const QString key = name.toLower();
+  const QString key = NameKey(name);
   if (Tree().Contains(key) && key != selectedKey_) Select(key);
   // The keyboard goes back to the tree, where the shortcuts work.
   if (ToolSubWindow* w = shell_.TreeWindow()) shell_.Area()->setActiveSubWindow(w);
@@ -611,7 +651,7 @@ QSet<QString> Designer::CollectExpandedState() const {
 void Designer::RefreshTreeView(const QSet<QString>& expanded, const QString& nameToSelect) {
   if (!treeView_) return;
   treeView_->Rebuild(expanded, nameToSelect);
-  const QString key = nameToSelect.toLower();
+  const QString key = NameKey(nameToSelect);
   if (Tree().Contains(key))
     selectedKey_ = key;
   else if (!Tree().Contains(selectedKey_))
@@ -668,7 +708,7 @@ bool Designer::QuitRequested() {
 
 void Designer::Shutdown() {
   journalTimer_.stop();
-  if (journal_.Active()) {
+  if (journal_.Enabled()) {
     // Kept only when changes would otherwise be lost without the user having said so.
     if (discardOnQuit_ || Fingerprint() == savedSnapshot_)
       journal_.Remove();

@@ -204,6 +204,9 @@ private:
   void Follow(const EditOutcome& outcome, EditSource source);
   void UpdateTreeWindowTitle();
   void OfferRecovery();
+  void Restore(std::unique_ptr<DesignTree> design, const QString& designFile);
+  // Says in the help line (once) and the tree window's title when the journal is off.
+  void ShowJournalState();
   MenuState CurrentMenuState() const;
 
   Requesters& requesters_;
@@ -228,6 +231,7 @@ private:
   int saveGeneration_ = 0;  // typing bursts never merge across a save
   RecoveryJournal journal_;
   QTimer journalTimer_;
+  bool journalOffReported_ = false;
 
   bool discardOnQuit_ = false;  // the user chose to quit without saving
   bool renameLatch_ = false;

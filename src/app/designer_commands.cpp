@@ -11,6 +11,7 @@
 #include "preview/preview_host.h"
 #include "app/workflows/file_commands.h"
 #include "props/properties_panel.h"
+#include "platform/name_key.h"
 
 namespace bxw {
 
@@ -21,12 +22,12 @@ const QString kName = QStringLiteral("name");
 // ---- tree view ---------------------------------------------------------------------------------
 
 void Designer::ExpandBranch(const QString& key, bool collapse) {
-  const QString k = key.toLower();
+  const QString k = NameKey(key);
   if (k.isEmpty() || !Tree().Contains(k)) return;
   QSet<QString> expanded = CollectExpandedState();
   QSet<QString> subtree;
   Tree().WalkTree(k, [&](const DesignObject& o) {
-    subtree.insert(GetAttribute(o, kName).toLower());
+    subtree.insert(NameKey(GetAttribute(o, kName)));
     return false;
   });
   if (collapse)
@@ -69,7 +70,7 @@ void Designer::DropItem(const QPoint& viewportPos) {
 
   const DesignObject* target = Tree().Find(targetKey);
   if (!target) return;  // dropped outside any item: only the drag ends
-  QStringList alsoExpand{target->parentKey.toLower()};
+  QStringList alsoExpand{target->parentKey};
   const DropDecision d = DecideDrop(Tree(), source, targetKey);
   if (d.move && d.asChild) alsoExpand << targetKey;
   if (d.move) {
@@ -142,7 +143,7 @@ bool Designer::RenameObject(const std::optional<QString>& edited) {
       return refuse(problem);
     }
   }
-  const QString key = n.toLower();
+  const QString key = NameKey(n);
   if (key != o->key && Tree().Contains(key))
     return refuse(QStringLiteral("This name is already used by another object."));
   // An unchanged name is refused by the edit itself, without a word.

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app/windows.h"
+#include "platform/name_key.h"
 
 namespace bxw {
 
@@ -112,7 +113,7 @@ QSet<QString> TreeView::CollectExpandedState() const {
   QSet<QString> set;
   for (auto it = items_.constBegin(); it != items_.constEnd(); ++it) {
     const QTreeWidgetItem* item = it.value();
-    const QString text = item->text(0).toLower();
+    const QString text = NameKey(item->text(0));
     if (item->isExpanded() || (item->childCount() == 0 && expandedLeaves_.contains(text)))
       set.insert(text);
   }
@@ -137,10 +138,10 @@ void TreeView::Rebuild(const QSet<QString>& expanded, const QString& nameToSelec
   });
 
   const bool all = expanded.contains(kExpandAllMarker);
-  const QString select = nameToSelect.toLower();
+  const QString select = NameKey(nameToSelect);
   expandedLeaves_.clear();
   for (QTreeWidgetItem* item : order) {
-    const QString text = item->text(0).toLower();
+    const QString text = NameKey(item->text(0));
     if (all || expanded.contains(text)) {
       item->setExpanded(true);
       if (item->childCount() == 0) expandedLeaves_.insert(text);
@@ -171,9 +172,9 @@ void TreeView::AddSubtree(const QString& key) {
     });
   }
   // A leaf that was asked to open opens now that it has a child.
-  if (parent && parent->childCount() == 1 && expandedLeaves_.contains(parent->text(0).toLower())) {
+  if (parent && parent->childCount() == 1 && expandedLeaves_.contains(NameKey(parent->text(0)))) {
     parent->setExpanded(true);
-    expandedLeaves_.remove(parent->text(0).toLower());
+    expandedLeaves_.remove(NameKey(parent->text(0)));
   }
 }
 
@@ -183,7 +184,7 @@ void TreeView::Forget(QTreeWidgetItem* item) {
     QTreeWidgetItem* i = stack.back();
     stack.pop_back();
     items_.remove(KeyOf(i));
-    if (i->isExpanded() || expandedLeaves_.remove(i->text(0).toLower()))
+    if (i->isExpanded() || expandedLeaves_.remove(NameKey(i->text(0))))
       openWhenRemoved_.insert(KeyOf(i));
     for (int c = 0; c < i->childCount(); ++c) stack.push_back(i->child(c));
   }
@@ -225,16 +226,16 @@ void TreeView::Follow(const EditOutcome& out) {
         if (open.contains(KeyOf(i))) i->setExpanded(true);
         for (int c = 0; c < i->childCount(); ++c) stack.push_back(i->child(c));
       }
-      if (parent->childCount() == 1 && expandedLeaves_.contains(parent->text(0).toLower())) {
+      if (parent->childCount() == 1 && expandedLeaves_.contains(NameKey(parent->text(0)))) {
         parent->setExpanded(true);
-        expandedLeaves_.remove(parent->text(0).toLower());
+        expandedLeaves_.remove(NameKey(parent->text(0)));
       }
       break;
     }
     case EditKind::Rename:
       if (QTreeWidgetItem* item = ItemForKey(out.oldKey)) {
         const DesignObject* o = tree_.Find(out.key);
-        const QString oldText = item->text(0).toLower();
+        const QString oldText = NameKey(item->text(0));
         items_.remove(out.oldKey);
         items_.insert(out.key, item);
         item->setData(0, kKeyRole, out.key);

@@ -1,17 +1,29 @@
+#include <cerrno>
 #include <cstdio>
 
 #include "cli/code_tool.h"
 #include "cli/commands.h"
 #include "cli/standard_output.h"
+#include "platform/atomic_file.h"
 
 namespace bxw::cli {
 
 int RunCode(const QStringList& args) {
   SystemClock clock;
   ToolOutput output;
-  int code = CodeCommand(args, clock, output);
+  // The pieces go through the C library's buffer; a failed write keeps its reason, and the flush
+  // at the end shows what the buffer could not write.
+  int error = 0;
+  int code = CodeCommand(args, clock, output, [&](const QByteArray& piece) {
+    if (error) return;
+    errno = 0;
+    if (std::fwrite(piece.constData(), 1, size_t(piece.size()), stdout) != size_t(piece.size()))
+      error = errno ? errno : EIO;
+  });
   QString reason;
-  if (!output.out.isEmpty() && !WriteStandardOutput(output.out, &reason)) {
+  const bool failed = error ? (reason = SystemReason(error), true)
+                            : !WriteStandardOutput(output.out, &reason);
+  if (failed) {
     output.err += StandardOutputFailure(reason) + QLatin1Char('\n');
     code = 2;
   }

@@ -10,6 +10,12 @@
 namespace bxw {
 
 int CodeCommand(const QStringList& args, const Clock& clock, ToolOutput& output) {
+  return CodeCommand(args, clock, output,
+                     [&output](const QByteArray& piece) { output.out += piece; });
+}
+
+int CodeCommand(const QStringList& args, const Clock& clock, ToolOutput& output,
+                const SourceSink& standardOutput) {
   QString file, out;
   SourceOptions options;
   for (qsizetype i = 0; i < args.size(); ++i) {
@@ -50,23 +56,32 @@ int CodeCommand(const QStringList& args, const Clock& clock, ToolOutput& output)
     output.err += QString(loaded.errorText).replace(QLatin1String("\r\n"), QLatin1String("\n"));
 
   DialogXmlWriter writer;
-  QString text, refusal;
-  if (!BuildSourceText(*loaded.design, schema, writer, options, clock.Now(), text, refusal)) {
-    output.err += refusal.isEmpty()
+  const SourceBuild build =
+      loaded.design->ChildCount(QStringLiteral("dialogs")) == 0
+          ? SourceBuild{}
+          : BuildCheckedSourceWithoutDocument(*loaded.design, schema, writer, options);
+  if (!build.built || !build.refusal.isEmpty()) {
+    output.err += build.refusal.isEmpty()
                       ? QStringLiteral("bxw: the design has no window\n")
-                      : QString(refusal).replace(QLatin1String("\r\n"), QLatin1String("\n")) +
+                      : QString(build.refusal).replace(QLatin1String("\r\n"), QLatin1String("\n")) +
                             QLatin1Char('\n');
     return 2;
   }
+  // The text goes out as it is composed: a design of many windows makes a text many times the
+  // size of its file, which is never held whole, nor is the document beside the design.
   if (out.isEmpty()) {
-    output.out += text.toUtf8();
-  } else {
-    QString reason;
-    if (!WriteFileAtomically(out, QByteArray("\xEF\xBB\xBF") + text.toUtf8(), &reason)) {
-      output.err += QStringLiteral("Can't save results to ") + out + QLatin1Char('\n') + reason +
-                    QLatin1Char('\n');
-      return 2;
-    }
+    StreamSourceText(*loaded.design, schema, writer, options, clock.Now(), build, standardOutput);
+    return 0;
+  }
+  AtomicFile target(out);
+  if (target.Open() && target.Write(QByteArray("\xEF\xBB\xBF"))) {
+    StreamSourceText(*loaded.design, schema, writer, options, clock.Now(), build,
+                     [&](const QByteArray& piece) { target.Write(piece); });
+  }
+  if (!target.Commit()) {
+    output.err += QStringLiteral("Can't save results to ") + out + QLatin1Char('\n') +
+                  target.Reason() + QLatin1Char('\n');
+    return 2;
   }
   return 0;
 }

@@ -1,6 +1,7 @@
 #pragma once
 #include <QStringList>
 
+#include "codegen/source_export.h"
 #include "platform/clock.h"
 #include "cli/xml_tool.h"
 
@@ -12,5 +13,9 @@ namespace bxw {
 // error), 2 when the file cannot be imported, the design has no window, its values are refused,
 // or OUT.pb cannot be written.
 int CodeCommand(const QStringList& args, const Clock& clock, ToolOutput& output);
+// The same with standard output handed to standardOutput piece by piece as it is composed (the
+// short form collects it in output.out).
+int CodeCommand(const QStringList& args, const Clock& clock, ToolOutput& output,
+                const SourceSink& standardOutput);
 
 }  // namespace bxw

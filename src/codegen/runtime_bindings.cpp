@@ -57,8 +57,11 @@ public:
 
   // Most values can be neither: only a value ending in "()", or one starting with "#" or a blank
   // (a flag expression), is looked at further; an id is always read, for its number.
-  void Element(const XmlNode& e) {
-    for (const XmlAttribute& a : e.Attributes()) {
+  // xml: the element in a document, which lets messages name an unnamed object by its place.
+  void Element(const QString& element, const std::vector<XmlAttribute>& attributes,
+               const XmlNode* xml = nullptr) {
+    const Node e{element, attributes, xml};
+    for (const XmlAttribute& a : attributes) {
       const QString& v = a.value;
       if (v.isEmpty()) continue;
       if (a.name.size() == 2 && Is(a.name, "id")) {
@@ -87,14 +90,28 @@ public:
   }
 
 private:
-  QString Use(const XmlNode& e, const XmlAttribute& a) const {
-    return places_.Describe(e) + QStringLiteral(": ") + a.name + QStringLiteral(" \"") +
+  struct Node {
+    const QString& name;
+    const std::vector<XmlAttribute>& attributes;
+    const XmlNode* xml;  // null when the elements come straight from the design
+    QString Name() const {
+      for (const XmlAttribute& a : attributes)
+        if (a.name == QLatin1String("name")) return a.value;
+      return QString();
+    }
+  };
+
+  QString Use(const Node& e, const XmlAttribute& a) const {
+    const QString who = e.xml ? places_.Describe(*e.xml)
+                              : e.name + QStringLiteral(" '") + EscapeForMessage(e.Name()) +
+                                    QLatin1Char('\'');
+    return who + QStringLiteral(": ") + a.name + QStringLiteral(" \"") +
            EscapeForMessage(a.value) + QLatin1Char('"');
   }
 
   // "Proc()" or, for a procedure of one of the program's modules, "Module::Proc()" (modules do
   // not nest).
-  void Procedure(const XmlNode& e, const XmlAttribute& a) {
+  void Procedure(const Node& e, const XmlAttribute& a) {
     const QStringView call = QStringView(a.value).chopped(2);
     const qsizetype separator = call.indexOf(QLatin1String("::"));
     const QStringView module = separator < 0 ? QStringView() : call.left(separator);
@@ -113,7 +130,7 @@ private:
     out_.procedures.push_back({name.toString(), Use(e, a), module.toString()});
   }
 
-  void Id(const XmlNode& e, const XmlAttribute& a) {
+  void Id(const Node& e, const XmlAttribute& a) {
     if (!a.value.startsWith(QLatin1Char('#'))) {
       literalIds_.insert(LeadingInteger(a.value));
       return;
@@ -175,7 +192,7 @@ RuntimeBindings CollectRuntimeBindings(const XmlDocument& document) {
   const XmlNode* node = root->FirstChild();
   while (node) {
     if (node->IsElement()) {
-      scanner.Element(*node);
+      scanner.Element(node->Name(), node->Attributes(), node);
       if (node->FirstChild()) {
         node = node->FirstChild();
         continue;
@@ -187,6 +204,16 @@ RuntimeBindings CollectRuntimeBindings(const XmlDocument& document) {
     }
     if (node) node = node->NextSibling();
   }
+  scanner.NumberIds();
+  return out;
+}
+
+RuntimeBindings CollectRuntimeBindings(const std::function<void(const ElementScan&)>& walk) {
+  RuntimeBindings out;
+  Scanner scanner(out);
+  walk([&](const QString& name, const std::vector<XmlAttribute>& attributes) {
+    scanner.Element(name, attributes);
+  });
   scanner.NumberIds();
   return out;
 }

@@ -2,6 +2,7 @@
 #include <QString>
 #include <QStringList>
 #include <QStringView>
+#include <functional>
 #include <vector>
 
 #include "platform/xml_document.h"
@@ -39,5 +40,9 @@ struct RuntimeBindings {
 
 // Scans the document (a CodeExport build) in document order.
 RuntimeBindings CollectRuntimeBindings(const XmlDocument& document);
+// Scans the elements that walk hands to the visitor it is given, in document order (as
+// DialogXmlWriter::StreamCodeExport hands them over).
+using ElementScan = std::function<void(const QString& name, const std::vector<XmlAttribute>&)>;
+RuntimeBindings CollectRuntimeBindings(const std::function<void(const ElementScan&)>& walk);
 
 }  // namespace bxw

@@ -3,6 +3,7 @@
 #include "codegen/source_export.h"
 
 #include <QSet>
+#include <functional>
 #include <algorithm>
 #include <string>
 #include <utility>
@@ -13,6 +14,7 @@
 #include "model/value_text.h"
 #include "xml/xml_export.h"
 #include "platform/value_forms.h"
+#include "platform/name_key.h"
 
 namespace bxw {
 
@@ -23,10 +25,13 @@ const QString kName = QStringLiteral("name");
 constexpr qsizetype kStatementLimit = 7372;
 
 // The generated text, written line by line into one buffer; every line ends with CR LF. The
-// buffer is sized ahead and written through a pointer, so a piece costs a copy and no more.
+// buffer is sized ahead and written through a pointer, so a piece costs a copy and no more. With a
+// sink, the buffer stays small and goes to the sink in UTF-8 each time it fills, so that the text
+// of a large design is never held whole.
 class Lines {
 public:
   explicit Lines(qsizetype expectedSize) { Grow(expectedSize); }
+  explicit Lines(const SourceSink& sink) : sink_(&sink) { Grow(kChunk); }
   template <typename Text>
   void Add(int tabs, const Text& text) {
     Indent(tabs);
@@ -64,27 +69,53 @@ public:
     Reserve(1);
     data_[size_++] = c.unicode();
   }
-  // How much is written, and a pointer into it for changes in place.
-  qsizetype Size() const { return size_; }
-  char16_t* At(qsizetype position) { return data_ + position; }
+  // The piece with every double quote written as an apostrophe.
+  void PutApostrophed(QStringView piece) {
+    Reserve(piece.size());
+    std::replace_copy(piece.utf16(), piece.utf16() + piece.size(), data_ + size_, u'"', u'\'');
+    size_ += piece.size();
+  }
+  // The whole text, when there is no sink.
   QString Take() {
     text_.truncate(size_);
     data_ = nullptr;
     size_ = 0;
     return std::move(text_);
   }
+  // Hands the rest to the sink.
+  void Finish() {
+    if (size_ > 0) (*sink_)(QStringView(data_, size_).toUtf8());
+    size_ = 0;
+  }
 
   static constexpr QStringView kLineEnd{u"\r\n"};
 
 private:
+  static constexpr qsizetype kChunk = 1 << 16;
+
   void Reserve(qsizetype n) {
-    if (size_ + n > text_.size()) Grow(std::max(text_.size() * 2, size_ + n));
+    if (size_ + n <= text_.size()) return;
+    if (sink_) {
+      Flush();
+      if (size_ + n <= text_.size()) return;
+    }
+    Grow(std::max(text_.size() * 2, size_ + n));
+  }
+  void Flush() {
+    qsizetype n = size_;
+    // A surrogate pair is converted whole: its second half may be the next piece.
+    if (n > 0 && QChar::isHighSurrogate(data_[n - 1])) --n;
+    if (n == 0) return;
+    (*sink_)(QStringView(data_, n).toUtf8());
+    std::copy(data_ + n, data_ + size_, data_);
+    size_ -= n;
   }
   void Grow(qsizetype capacity) {
     text_.resize(capacity);
     data_ = reinterpret_cast<char16_t*>(text_.data());
   }
 
+  const SourceSink* sink_ = nullptr;
   QString text_;
   char16_t* data_ = nullptr;
   qsizetype size_ = 0;
@@ -175,8 +206,13 @@ QString FontFlags(int style) {
 QStringList WindowList(const DesignTree& tree) {
   QStringList windows;
   if (const DesignObject* root = tree.Find(kDialogs)) {
-    for (const QString& key : root->children)
-      if (const DesignObject* w = tree.Find(key)) windows << GetAttribute(*w, kName);
+    windows.reserve(root->children.size());
+    const bool linked = size_t(root->children.size()) == root->childLinks.size();
+    for (qsizetype i = 0; i < root->children.size(); ++i) {
+      const DesignObject* w =
+          linked ? root->childLinks[size_t(i)] : tree.Find(root->children[i]);
+      if (w) windows << GetAttribute(*w, kName);
+    }
   }
   windows.sort(Qt::CaseSensitive);
   return windows;
@@ -210,60 +246,94 @@ void WriteDpiSection(Lines& out, const DialogXmlWriter& writer) {
   out.Blank();
 }
 
-void WriteXmlSection(Lines& out, const QString& composed, const QDateTime& now) {
+// The embedded XML as string literals, one per line of the composed document, taken from the
+// serialiser as it composes: the lines are the pieces between CR LF after the first one, without
+// empty or all-space pieces. A line is written once the next one is known, which decides how the
+// statement goes on.
+class XmlSectionLines final : public XmlTextSink {
+public:
+  explicit XmlSectionLines(Lines& out) : out_(out) {}
+
+  void Write(QStringView text) override {
+    while (!text.isEmpty()) {
+      if (carriageReturn_) {
+        carriageReturn_ = false;
+        if (text.front() == u'\n') {
+          EndPiece();
+          text = text.mid(1);
+          continue;
+        }
+        piece_ += u'\r';
+      }
+      const qsizetype cr = text.indexOf(u'\r');
+      if (cr < 0) {
+        piece_ += text;
+        return;
+      }
+      piece_ += text.left(cr);
+      carriageReturn_ = true;
+      text = text.mid(cr + 1);
+    }
+  }
+
+  void Finish() {
+    if (carriageReturn_) piece_ += u'\r';
+    carriageReturn_ = false;
+    EndPiece();
+    if (held_) WriteLine(line_, false);
+    held_ = false;
+  }
+
+private:
+  void EndPiece() {
+    if (first_) {
+      first_ = false;
+    } else if (std::any_of(piece_.begin(), piece_.end(),
+                           [](QChar c) { return c != QLatin1Char(' '); })) {
+      if (held_) WriteLine(line_, true);
+      std::swap(line_, piece_);
+      held_ = true;
+    }
+    piece_.clear();
+  }
+
+  void WriteLine(QStringView line, bool more) {
+    count_ += line.size();
+    const bool endStatement = !more || count_ >= kStatementLimit;
+    qsizetype spaces = 0;
+    while (spaces < line.size() && line[spaces] == QLatin1Char(' ')) ++spaces;
+    out_.Put(QStringView(u"\t\""));
+    out_.Indent(spaces / 2);
+    // Attribute values carry their quotes as entities, so only the delimiters become apostrophes.
+    out_.PutApostrophed(line.mid(spaces));
+    out_.Put(endStatement ? QStringView(u"\"\r\n") : QStringView(u"\" +\r\n"));
+    if (endStatement && more) {
+      count_ = 0;
+      out_.Add(0, QStringLiteral("DialogsXML$ +"));
+    }
+  }
+
+  Lines& out_;
+  QString piece_;  // the text since the last CR LF
+  QString line_;   // the last line, written once the next is known
+  bool held_ = false;
+  bool first_ = true;
+  bool carriageReturn_ = false;  // the text so far ends in CR
+  qsizetype count_ = 0;
+};
+
+// Hands the composed text of the CodeExport XML to a sink.
+using XmlComposer = std::function<void(XmlTextSink&)>;
+
+void WriteXmlSection(Lines& out, const XmlComposer& compose, const QDateTime& now) {
   out.Add(0, QStringLiteral(";{ Dialogs XML }"));
   out.Blank();
   out.Add(0, QStringLiteral("; Generated with ") + kTitleBase +
                  now.toString(QStringLiteral(", yyyy/MM/dd HH:mm:ss")));
   out.Add(0, QStringLiteral("Global DialogsXML$ = #Empty$ +"));
-
-  // The XML lines are the pieces between CR LF after the first one, without empty or
-  // all-space pieces. Walk them as views of the composed text.
-  const QStringView all(composed);
-  const char16_t* const text = all.utf16();
-  // Where the next CR LF starts at or after from, or the end of the text.
-  auto lineEndFrom = [&](qsizetype from) {
-    for (qsizetype i = from; i + 1 < all.size(); ++i)
-      if (text[i] == u'\r' && text[i + 1] == u'\n') return i;
-    return all.size();
-  };
-  auto nextLine = [&](qsizetype& from, QStringView& line) {
-    while (from <= all.size()) {
-      const qsizetype end = lineEndFrom(from);
-      line = all.mid(from, end - from);
-      from = end + 2;
-      if (std::any_of(line.begin(), line.end(), [](QChar c) { return c != QLatin1Char(' '); }))
-        return true;
-    }
-    return false;
-  };
-  qsizetype from = lineEndFrom(0);
-  from = from == all.size() ? all.size() + 1 : from + 2;
-  QStringView line;
-  bool have = nextLine(from, line);
-  qsizetype count = 0;
-  while (have) {
-    QStringView following;
-    const bool more = nextLine(from, following);
-    count += line.size();
-    const bool endStatement = !more || count >= kStatementLimit;
-    qsizetype spaces = 0;
-    while (spaces < line.size() && line[spaces] == QLatin1Char(' ')) ++spaces;
-    out.Put(QStringView(u"\t\""));
-    out.Indent(spaces / 2);
-    // Attribute values carry their quotes as entities, so only the delimiters become apostrophes.
-    const QStringView content = line.mid(spaces);
-    const qsizetype start = out.Size();
-    out.Put(content);
-    std::replace(out.At(start), out.At(start) + content.size(), u'"', u'\'');
-    out.Put(endStatement ? QStringView(u"\"\r\n") : QStringView(u"\" +\r\n"));
-    if (endStatement && more) {
-      count = 0;
-      out.Add(0, QStringLiteral("DialogsXML$ +"));
-    }
-    line = following;
-    have = more;
-  }
+  XmlSectionLines lines(out);
+  compose(lines);
+  lines.Finish();
   out.Blank();
   out.Add(0, QStringLiteral(";}"));
   out.Blank();
@@ -332,7 +402,7 @@ std::vector<const EventCallback*> ByCallback(const std::vector<EventCallback>& r
 
 void WriteCallbacks(Lines& out, const ClassSchema& schema, EventNames& cache, const QString& w,
                     const CodeExportTables& tables) {
-  out.Add(1, QStringLiteral(";{ Callbacks: ") + w + QStringLiteral(" }"));
+  out.Line(1, QStringView(u";{ Callbacks: "), w, QStringView(u" }"));
   out.Blank();
   const auto it = tables.EventCallbacks.constFind(w);
   if (it == tables.EventCallbacks.constEnd()) {
@@ -344,7 +414,7 @@ void WriteCallbacks(Lines& out, const ClassSchema& schema, EventNames& cache, co
     std::vector<std::vector<const EventCallback*>> groups;
     QHash<QString, size_t> groupIndex;
     for (const EventCallback* r : records) {
-      const QString key = r->callback.toLower();
+      const QString key = NameKey(r->callback);
       auto g = groupIndex.constFind(key);
       if (g == groupIndex.constEnd()) {
         groupIndex.insert(key, groups.size());
@@ -368,15 +438,20 @@ void WriteCallbacks(Lines& out, const ClassSchema& schema, EventNames& cache, co
   out.Blank();
 }
 
-// sortedVariables: the window's gadget variables as SortedGadgetNames orders them.
+// sortedVariables: the window's gadget variables as SortedGadgetNames orders them. The lines of a
+// window are written in pieces: a design of a million windows would otherwise make millions of
+// short-lived texts.
 void WriteWindowBlock(Lines& out, const QString& w, const CodeExportTables& tables,
                       const QStringList& sortedVariables) {
-  const QString dlg = QStringLiteral("dlg_") + w;
-  out.Add(2, QStringLiteral("If OpenXMLDialog(") + dlg + QStringLiteral(", DialogsXML, ") +
-                 Quoted(w) + QLatin1Char(')'));
-  out.Add(3, w + QStringLiteral(" = DialogWindow(") + dlg + QLatin1Char(')'));
+  constexpr QStringView dlg(u"dlg_");
+  out.Line(2, QStringView(u"If OpenXMLDialog(dlg_"), w, QStringView(u", DialogsXML, \""), w,
+           QStringView(u"\")"));
+  out.Line(3, w, QStringView(u" = DialogWindow(dlg_"), w, QLatin1Char(')'));
 
-  const QHash<QString, QString> variables = tables.GadgetVariables.value(w);
+  static const QHash<QString, QString> kNoVariables;
+  const auto found = tables.GadgetVariables.constFind(w);
+  const QHash<QString, QString>& variables =
+      found == tables.GadgetVariables.constEnd() ? kNoVariables : *found;
   QStringList extras;
   const auto callbacks = tables.EventCallbacks.constFind(w);
   std::vector<const EventCallback*> byCallback;
@@ -401,7 +476,7 @@ void WriteWindowBlock(Lines& out, const QString& w, const CodeExportTables& tabl
   if (!gadgets.isEmpty()) {
     out.Blank();
     for (const QString& g : gadgets)
-      out.Line(3, g, QLatin1String(" = DialogGadget("), dlg, QLatin1String(", \""), g,
+      out.Line(3, g, QLatin1String(" = DialogGadget("), dlg, w, QLatin1String(", \""), g,
                QLatin1String("\")"));
   }
   if (callbacks != tables.EventCallbacks.constEnd()) {
@@ -419,22 +494,26 @@ void WriteWindowBlock(Lines& out, const QString& w, const CodeExportTables& tabl
     for (const QString& l : *code) out.Add(3, l);
   }
   out.Blank();
-  out.Add(3, QStringLiteral("RefreshDialog(") + dlg + QLatin1Char(')'));
-  out.Add(2, QStringLiteral("EndIf"));
+  out.Line(3, QStringView(u"RefreshDialog(dlg_"), w, QLatin1Char(')'));
+  out.Add(2, QStringView(u"EndIf"));
 }
 
 void WriteUiSection(Lines& out, const ClassSchema& schema, const QStringList& windows,
                     const CodeExportTables& tables) {
   out.Add(0, QStringLiteral(";{ Dialogs UI }"));
   out.Blank();
-  std::vector<QStringList> sortedVariables;  // per window, for the window blocks too
-  sortedVariables.reserve(static_cast<size_t>(windows.size()));
-  for (const QString& w : windows) {
-    out.Add(1, QStringLiteral("Global dlg_") + w + QStringLiteral(" = CreateDialog(#PB_Any)"));
-    out.Add(1, QStringLiteral("Global ") + w);
-    const QStringList& names =
-        sortedVariables.emplace_back(SortedGadgetNames(tables.GadgetVariables.value(w)));
-    if (!names.isEmpty()) out.Add(1, QStringLiteral("Global ") + names.join(QStringLiteral(", ")));
+  // The windows with gadget variables and their names sorted, for the window blocks too.
+  std::vector<std::pair<qsizetype, QStringList>> sortedVariables;
+  for (qsizetype i = 0; i < windows.size(); ++i) {
+    const QString& w = windows[i];
+    out.Line(1, QStringView(u"Global dlg_"), w, QStringView(u" = CreateDialog(#PB_Any)"));
+    out.Line(1, QStringView(u"Global "), w);
+    const auto variables = tables.GadgetVariables.constFind(w);
+    if (variables != tables.GadgetVariables.constEnd() && !variables->isEmpty()) {
+      const QStringList& names =
+          sortedVariables.emplace_back(i, SortedGadgetNames(*variables)).second;
+      out.Add(1, QStringLiteral("Global ") + names.join(QStringLiteral(", ")));
+    }
     out.Blank();
   }
   if (!tables.FontTable.isEmpty()) {
@@ -460,8 +539,12 @@ void WriteUiSection(Lines& out, const ClassSchema& schema, const QStringList& wi
     for (const QString& l : *rootLines) out.Add(2, l);
   out.Blank();
   out.Add(2, QStringLiteral("; Open dialogs, enum controls, bind events, customize"));
-  for (qsizetype i = 0; i < windows.size(); ++i)
-    WriteWindowBlock(out, windows[i], tables, sortedVariables[static_cast<size_t>(i)]);
+  auto next = sortedVariables.cbegin();
+  static const QStringList kNone;
+  for (qsizetype i = 0; i < windows.size(); ++i) {
+    const bool has = next != sortedVariables.cend() && next->first == i;
+    WriteWindowBlock(out, windows[i], tables, has ? (next++)->second : kNone);
+  }
   out.Blank();
   out.Add(2, QStringLiteral("; Cls"));
   out.Add(2, QStringLiteral("If IsXML(DialogsXML): FreeXML(DialogsXML): EndIf"));
@@ -539,14 +622,14 @@ bool IsSafeName(QStringView name, const GeneratedNames& generated) {
   return IsIdentifierText(name) && !IsPureBasicKeyword(name) && !generated.Contains(name);
 }
 
-// The window and gadget names the generated code declares, in lower case.
+// The window and gadget names the generated code declares, as name keys.
 QSet<QString> NamesInCode(const QStringList& windows, const CodeExportTables& t) {
   QSet<QString> names;
-  for (const QString& w : windows) names.insert(w.toLower());
+  for (const QString& w : windows) names.insert(NameKey(w));
   for (const auto& variables : t.GadgetVariables)
-    for (auto it = variables.begin(); it != variables.end(); ++it) names.insert(it.key().toLower());
+    for (auto it = variables.begin(); it != variables.end(); ++it) names.insert(NameKey(it.key()));
   for (const auto& records : t.EventCallbacks)
-    for (const EventCallback& r : records) names.insert(r.objectName.toLower());
+    for (const EventCallback& r : records) names.insert(NameKey(r.objectName));
   return names;
 }
 
@@ -557,7 +640,7 @@ QSet<QString> NamesInCode(const QStringList& windows, const CodeExportTables& t)
 bool ProcedureClashes(const RuntimeBindings::Procedure& p, const GeneratedNames& generated,
                       const QSet<QString>& namesInCode) {
   const QString& declared = p.module.isEmpty() ? p.name : p.module;
-  return generated.Contains(declared) || namesInCode.contains(declared.toLower());
+  return generated.Contains(declared) || namesInCode.contains(NameKey(declared));
 }
 
 const QString kClash = QStringLiteral(" clashes with a name the generated code declares");
@@ -665,22 +748,33 @@ QString UnsafeSourceMessage(const QStringList& problems) {
 
 namespace {
 
-QString ComposeWith(const DesignTree& tree, const ClassSchema& schema,
-                    const DialogXmlWriter& writer, const SourceOptions& options, const QDateTime& now,
-                    const RuntimeBindings& bindings) {
-  const QString composed = writer.Document() ? ComposeForSource(*writer.Document()) : QString();
-  // The embedded XML plus the code around it, mostly event procedures; a generous guess saves
-  // regrowing the buffer.
-  qsizetype callbacks = 0;
-  for (const auto& records : writer.CodeTables().EventCallbacks) callbacks += records.size();
-  Lines out(composed.size() * 2 + callbacks * 640 + 4096);
+// windows: the design's window names, as WindowList gives them; composeXml: the embedded XML,
+// none without a document. The writer's tables are read after the XML is composed.
+void ComposeInto(Lines& out, const QStringList& windows, const ClassSchema& schema,
+                 const DialogXmlWriter& writer, const SourceOptions& options,
+                 const QDateTime& now, const RuntimeBindings& bindings,
+                 const XmlComposer& composeXml) {
   out.Add(0, QStringLiteral("EnableExplicit"));
   out.Blank();
   if (DpiSectionWritten(writer, options)) WriteDpiSection(out, writer);
   if (!bindings.IsEmpty()) WriteRuntimeSection(out, bindings);
-  if (writer.Document()) WriteXmlSection(out, composed, now);
-  WriteUiSection(out, schema, WindowList(tree), writer.CodeTables());
+  if (composeXml) WriteXmlSection(out, composeXml, now);
+  WriteUiSection(out, schema, windows, writer.CodeTables());
   if (!options.noLoop) WriteMainSection(out);
+}
+
+QString ComposeWith(const DesignTree& tree, const QStringList& windows, const ClassSchema& schema,
+                    const DialogXmlWriter& writer, const SourceOptions& options, const QDateTime& now,
+                    const RuntimeBindings& bindings) {
+  // The embedded XML plus the code around it, mostly event procedures; a generous guess saves
+  // regrowing the buffer.
+  qsizetype callbacks = 0;
+  for (const auto& records : writer.CodeTables().EventCallbacks) callbacks += records.size();
+  Lines out(qsizetype(tree.Size()) * 160 + callbacks * 640 + 4096);
+  XmlComposer compose;
+  if (const XmlDocument* doc = writer.Document())
+    compose = [doc](XmlTextSink& sink) { SerialiseXml(*doc, XmlDeclaration::None, true, sink); };
+  ComposeInto(out, windows, schema, writer, options, now, bindings, compose);
   return out.Take();
 }
 
@@ -693,16 +787,15 @@ RuntimeBindings BindingsOf(const DialogXmlWriter& writer) {
 QString ComposeSource(const DesignTree& tree, const ClassSchema& schema,
                       const DialogXmlWriter& writer,
                       const SourceOptions& options, const QDateTime& now) {
-  return ComposeWith(tree, schema, writer, options, now, BindingsOf(writer));
+  return ComposeWith(tree, WindowList(tree), schema, writer, options, now, BindingsOf(writer));
 }
 
 namespace {
 
 // Quick test over what a CodeExport build collected: every name and value that goes into code.
-bool CollectedValuesAreSafe(const DesignTree& tree, const DialogXmlWriter& writer,
+bool CollectedValuesAreSafe(const QStringList& windows, const DialogXmlWriter& writer,
                             const SourceOptions& options, const RuntimeBindings& bindings) {
   const CodeExportTables& t = writer.CodeTables();
-  const QStringList windows = WindowList(tree);
   const GeneratedNames generated(windows, writer, DpiSectionWritten(writer, options),
                                  !options.noLoop);
   for (const QString& w : windows)
@@ -730,15 +823,18 @@ bool CollectedValuesAreSafe(const DesignTree& tree, const DialogXmlWriter& write
 }
 
 // Builds the CodeExport document; answers the refusal text when unsafe values were collected.
+// windows receives the design's window names as WindowList gives them.
 bool BuildAndCheck(const DesignTree& tree, const ClassSchema& schema, DialogXmlWriter& writer,
-                   const SourceOptions& options, RuntimeBindings& bindings, QString& refusal) {
+                   const SourceOptions& options, RuntimeBindings& bindings, QStringList& windows,
+                   QString& refusal) {
   refusal.clear();
   XmlBuildInputs inputs{tree, schema};
   inputs.dpiPatch = options.dpiPatch;
   if (!writer.BuildDialogXml(inputs, XmlBuildMode::CodeExport, QString()) || !writer.Document())
     return false;
   bindings = CollectRuntimeBindings(*writer.Document());
-  if (!CollectedValuesAreSafe(tree, writer, options, bindings)) {
+  windows = WindowList(tree);
+  if (!CollectedValuesAreSafe(windows, writer, options, bindings)) {
     // Walk the design for a message that names each offender in tree order.
     const QStringList problems = UnsafeSourceValues(tree, schema, writer, options);
     refusal = UnsafeSourceMessage(
@@ -758,23 +854,54 @@ bool BuildSourceText(const DesignTree& tree, const ClassSchema& schema, DialogXm
     return false;
   }
   RuntimeBindings bindings;
-  if (!BuildAndCheck(tree, schema, writer, options, bindings, refusal) || !refusal.isEmpty())
+  QStringList windows;
+  if (!BuildAndCheck(tree, schema, writer, options, bindings, windows, refusal) ||
+      !refusal.isEmpty())
     return false;
-  text = ComposeWith(tree, schema, writer, options, now, bindings);
+  text = ComposeWith(tree, windows, schema, writer, options, now, bindings);
   return true;
 }
 
 SourceBuild BuildCheckedSource(const DesignTree& tree, const ClassSchema& schema,
                                DialogXmlWriter& writer, const SourceOptions& options) {
   SourceBuild build;
-  build.built = BuildAndCheck(tree, schema, writer, options, build.bindings, build.refusal);
+  build.built = BuildAndCheck(tree, schema, writer, options, build.bindings, build.windows,
+                              build.refusal);
   return build;
 }
 
 QString ComposeBuiltSource(const DesignTree& tree, const ClassSchema& schema,
                            const DialogXmlWriter& writer, const SourceOptions& options,
                            const QDateTime& now, const SourceBuild& build) {
-  return ComposeWith(tree, schema, writer, options, now, build.bindings);
+  return ComposeWith(tree, build.windows, schema, writer, options, now, build.bindings);
+}
+
+SourceBuild BuildCheckedSourceWithoutDocument(const DesignTree& tree, const ClassSchema& schema,
+                                              DialogXmlWriter& writer,
+                                              const SourceOptions& options) {
+  XmlBuildInputs inputs{tree, schema};
+  inputs.dpiPatch = options.dpiPatch;
+  SourceBuild build;
+  build.bindings = CollectRuntimeBindings(
+      [&](const ElementScan& scan) { writer.StreamCodeExport(inputs, nullptr, scan); });
+  build.windows = WindowList(tree);
+  build.built = true;
+  // A refusal names every offender, which takes the document: rare enough to build it then.
+  if (!CollectedValuesAreSafe(build.windows, writer, options, build.bindings))
+    return BuildCheckedSource(tree, schema, writer, options);
+  return build;
+}
+
+void StreamSourceText(const DesignTree& tree, const ClassSchema& schema, DialogXmlWriter& writer,
+                      const SourceOptions& options, const QDateTime& now,
+                      const SourceBuild& build, const SourceSink& sink) {
+  XmlBuildInputs inputs{tree, schema};
+  inputs.dpiPatch = options.dpiPatch;
+  Lines out(sink);
+  // The XML is composed from the design once more; the build collects the same tables again.
+  ComposeInto(out, build.windows, schema, writer, options, now, build.bindings,
+              [&](XmlTextSink& xml) { writer.StreamCodeExport(inputs, &xml, {}); });
+  out.Finish();
 }
 
 }  // namespace bxw

@@ -1,7 +1,9 @@
 #pragma once
+#include <QByteArray>
 #include <QDateTime>
 #include <QString>
 #include <QStringList>
+#include <functional>
 
 #include "codegen/runtime_bindings.h"
 #include "model/app_info.h"  // kTitleBase, written into the "Generated with" line
@@ -47,6 +49,7 @@ struct SourceBuild {
   bool built = false;  // false: no document could be built
   QString refusal;     // not empty: the export is refused with this message
   RuntimeBindings bindings;
+  QStringList windows;  // the window names, sorted
 };
 SourceBuild BuildCheckedSource(const DesignTree& tree, const ClassSchema& schema,
                                DialogXmlWriter& writer, const SourceOptions& options);
@@ -54,5 +57,21 @@ SourceBuild BuildCheckedSource(const DesignTree& tree, const ClassSchema& schema
 QString ComposeBuiltSource(const DesignTree& tree, const ClassSchema& schema,
                            const DialogXmlWriter& writer, const SourceOptions& options,
                            const QDateTime& now, const SourceBuild& build);
+
+// Receives the source text in UTF-8, piece by piece and in order.
+using SourceSink = std::function<void(const QByteArray& utf8)>;
+
+// For a design too large to be held twice (as design and document): BuildCheckedSource without
+// keeping a document, the writer's tables and the bindings collected as the XML is written. A
+// refused build is the one of BuildCheckedSource, with its document.
+SourceBuild BuildCheckedSourceWithoutDocument(const DesignTree& tree, const ClassSchema& schema,
+                                              DialogXmlWriter& writer,
+                                              const SourceOptions& options);
+// The text of ComposeBuiltSource handed to the sink as it is composed, the embedded XML composed
+// straight from the design: no copy of the text or of the design is held. For a build of
+// BuildCheckedSourceWithoutDocument that was made and not refused.
+void StreamSourceText(const DesignTree& tree, const ClassSchema& schema, DialogXmlWriter& writer,
+                      const SourceOptions& options, const QDateTime& now,
+                      const SourceBuild& build, const SourceSink& sink);
 
 }  // namespace bxw

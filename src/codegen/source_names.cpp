@@ -1,4 +1,5 @@
 #include "codegen/source_names.h"
+#include "platform/name_key.h"
 
 #include <algorithm>
 #include <array>
@@ -269,14 +270,14 @@ bool GeneratedNames::Contains(QStringView n) const {
   // Dispatched on the first letter: most names start with none of these and cost one test.
   switch (n[0].unicode() | 0x20) {
     case 'd':
-      if (StartsWith(n, "dlg_")) return WindowSet().contains(n.mid(4).toString().toLower());
+      if (StartsWith(n, "dlg_")) return WindowSet().contains(NameKey(n.mid(4).toString()));
       // DPIx1 ... DPIxN and DPIy1 ... DPIyN, numbered in turn as the sizes were replaced.
       if (NumberAfter(n, "dpix", k)) return dpiSection_ && k >= 1 && k <= dpiX_;
       if (NumberAfter(n, "dpiy", k)) return dpiSection_ && k >= 1 && k <= dpiY_;
       if (Is(n, "dialogsxml")) return true;  // DialogsXML$ and the parsed DialogsXML
       return (Is(n, "dpixscale") || Is(n, "dpiyscale")) && dpiSection_;
     case 'e':
-      if (StartsWith(n, "ecb_")) return CallbackSet().contains(n.toString().toLower());
+      if (StartsWith(n, "ecb_")) return CallbackSet().contains(NameKey(n.toString()));
       return Is(n, "e") && loop_;  // Define E = WaitWindowEvent()
     case 'f':
       return NumberAfter(n, "font", k) && k >= 64 && k < 64 + fonts_;  // Font64, Font65, ...
@@ -292,7 +293,7 @@ bool GeneratedNames::Contains(QStringView n) const {
 const QSet<QString>& GeneratedNames::WindowSet() const {
   if (!windowSet_) {
     windowSet_.emplace();
-    for (const QString& w : windows_) windowSet_->insert(w.toLower());
+    for (const QString& w : windows_) windowSet_->insert(NameKey(w));
   }
   return *windowSet_;
 }
@@ -301,7 +302,7 @@ const QSet<QString>& GeneratedNames::CallbackSet() const {
   if (!callbackSet_) {
     callbackSet_.emplace();
     for (const auto& records : tables_.EventCallbacks)
-      for (const EventCallback& r : records) callbackSet_->insert(r.callback.chopped(2).toLower());
+      for (const EventCallback& r : records) callbackSet_->insert(NameKey(r.callback.chopped(2)));
   }
   return *callbackSet_;
 }

@@ -8,6 +8,7 @@
 #include "dialog/runtime_state.h"
 #include "platform/widgets/control_factory.h"
 #include "platform/xml_document.h"
+#include "platform/name_key.h"
 
 namespace bxw::dialog {
 
@@ -51,7 +52,7 @@ void DialogObject::SetHidden(bool hide) {
 }
 
 DialogObject* DialogObject::FindByName(const QString& n) {
-  return hasName && name.compare(n, Qt::CaseInsensitive) == 0 ? this : nullptr;
+  return hasName && SameName(name, n) ? this : nullptr;
 }
 
 void DialogObject::FinishChildren() {

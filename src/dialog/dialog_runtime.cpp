@@ -3,6 +3,7 @@
 #include "dialog/runtime_state.h"
 #include "platform/widgets/control_factory.h"
 #include "platform/xml_document.h"
+#include "platform/name_key.h"
 
 namespace bxw::dialog {
 
@@ -18,7 +19,7 @@ bool WindowMatches(const XmlNode& element, const QString& name) {
   if (!Is(element.Name(), "window")) return false;
   if (name.isEmpty()) return true;
   for (const XmlAttribute& a : element.Attributes())
-    if (Is(a.name, "name")) return a.value.compare(name, Qt::CaseInsensitive) == 0;
+    if (Is(a.name, "name")) return SameName(a.value, name);
   return false;
 }
 

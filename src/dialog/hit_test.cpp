@@ -7,6 +7,7 @@
 
 #include "dialog/dialog_object.h"
 #include "dialog/dialog_runtime.h"
+#include "platform/name_key.h"
 
 namespace bxw::dialog {
 
@@ -86,7 +87,7 @@ int HitNodeByName(const HitTree& tree, const QString& name) {
   const int n = static_cast<int>(tree.nodes.size());
   for (int i = 0; i < n; ++i) {
     const DialogObject* o = tree.nodes[i].object;
-    if (o && o->hasName && o->name.compare(name, Qt::CaseInsensitive) == 0) return i;
+    if (o && o->hasName && SameName(o->name, name)) return i;
   }
   return -1;
 }

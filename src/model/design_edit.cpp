@@ -1,4 +1,5 @@
 #include "model/design_edit.h"
+#include "platform/name_key.h"
 
 #include <algorithm>
 #include <unordered_map>
@@ -54,19 +55,19 @@ DesignObject* DesignBuilder::CreateIn(DesignTree& tree, const QString& parentKey
   QString candidate;
   if (!requestedName.isEmpty()) {
     candidate = requestedName;
-    if (tree.Contains(candidate.toLower())) {
+    if (tree.Contains(NameKey(candidate))) {
       if (!renameAllowed) return nullptr;
       const QString base = requestedName + QStringLiteral("_c");
       candidate = base + QString::number(tree.FirstFreeCounter(base));
     }
   } else {
     candidate = cls + QLatin1Char('1');
-    if (tree.Contains(candidate.toLower())) {
+    if (tree.Contains(NameKey(candidate))) {
       if (!renameAllowed) return nullptr;
       candidate = cls + QString::number(tree.FirstFreeCounter(cls));
     }
   }
-  const QString key = candidate.toLower();
+  const QString key = NameKey(candidate);
   // The copy source may live in this very tree; take what we need before inserting.
   DesignObject copy;
   if (copySource) {
@@ -314,7 +315,7 @@ EditOutcome DesignEditor::Rename(RenameEdit& e) {
   if (!o || e.name.isEmpty() || o->parentKey.isEmpty()) return out;
   const QString oldName = GetAttribute(*o, kName);
   const bool oldGenerated = o->generatedName;
-  const QString newKey = e.name.toLower();
+  const QString newKey = NameKey(e.name);
   if (newKey == o->key) {
     if (e.name == oldName && e.generatedName == oldGenerated) return out;  // nothing to change
   } else if (!tree_->RekeyNode(o->key, newKey)) {

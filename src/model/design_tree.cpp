@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "model/class_schema.h"
+#include "platform/name_key.h"
 
 namespace bxw {
 
@@ -360,7 +361,7 @@ void DesignTree::WalkTree(const QString& startKey,
 }
 
 int DesignTree::FirstFreeCounter(const QString& base) const {
-  const QString lower = base.toLower();
+  const QString lower = NameKey(base);
   auto hint = counterHints_.find(lower);
   int n = hint == counterHints_.end() ? 1 : hint->second;
   while (Contains(lower + QString::number(n))) ++n;

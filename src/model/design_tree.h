@@ -25,7 +25,7 @@ struct Attribute {
 // One object of the design: the object part (key, class, attributes) and the tree part (parent,
 // ordered children). Held by unique_ptr in the tree, so its address is stable.
 struct DesignObject {
-  QString key;  // lower-case name, also the object's key in the tree
+  QString key;  // case-folded name (NameKey), also the object's key in the tree
   QString cls;  // class name, as in the class schema
   QString parentKey;
   QStringList children;

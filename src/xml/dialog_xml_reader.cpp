@@ -17,6 +17,7 @@
 #include "model/value_text.h"
 #include "platform/expat_feed.h"
 #include "xml/xml_export.h"
+#include "platform/name_key.h"
 
 namespace bxw {
 
@@ -225,7 +226,7 @@ void AddObject(ImportState& st, ClassSpelling& c, const XML_Char** atts) {
   const QString requested = ReadObjectFromXml(st, c, atts, attributes);
   DesignObject& parent = *st.path.back();
   DesignObject* o =
-      requested.isEmpty() ? nullptr : st.builder.AppendNode(requested.toLower(), parent);
+      requested.isEmpty() ? nullptr : st.builder.AppendNode(NameKey(requested), parent);
   if (o) {
     if (parent.key.isEmpty()) st.underPending.emplace_back(o, &parent);
   } else {
@@ -340,7 +341,7 @@ void NamePendingObjects(ImportState& st) {
       int& counter = next.try_emplace(o.cls, 1).first->second;
       do {
         const QString name = o.cls + QString::number(counter++);
-        o.key = name.toLower();
+        o.key = NameKey(name);
         SetAttribute(o, kName, name);
       } while (!st.builder.AdoptNode(p.object));
     } else {
@@ -349,7 +350,7 @@ void NamePendingObjects(ImportState& st) {
       const QString name = base + QString::number(st.builder.Tree().FirstFreeCounter(base));
       st.lines[size_t(p.warningLine)] = QStringLiteral("Duplicate name: ") + requested +
                                         QStringLiteral(" renamed to ") + name + kLineEnd;
-      o.key = name.toLower();
+      o.key = NameKey(name);
       SetAttribute(o, kName, name);
       st.builder.AdoptNode(p.object);  // the counter was free
     }
@@ -374,8 +375,16 @@ QString Joined(std::vector<QString>& lines) {
   return out;
 }
 
+// The errors expat gives only when the text ends inside the document: an unfinished tag,
+// character or section, or open elements.
+bool EndedEarly(XML_Error error) {
+  return error == XML_ERROR_UNCLOSED_TOKEN || error == XML_ERROR_PARTIAL_CHAR ||
+         error == XML_ERROR_NO_ELEMENTS || error == XML_ERROR_UNCLOSED_CDATA_SECTION;
+}
+
 XmlLoadResult Load(const ClassSchema& schema, qint64 expectedBytes,
-                   const std::function<FeedResult(XML_Parser)>& feed) {
+                   const std::function<FeedResult(XML_Parser)>& feed,
+                   bool acceptCutShort = false) {
   XmlLoadResult result;
   XML_Parser parser = XML_ParserCreate(nullptr);
   if (!parser) {
@@ -394,6 +403,8 @@ XmlLoadResult Load(const ClassSchema& schema, qint64 expectedBytes,
 
   const FeedResult fed = feed(parser);
   const XML_Error error = XML_GetErrorCode(parser);
+  const bool cutShort = acceptCutShort && fed == FeedResult::ParseError && EndedEarly(error) &&
+                        state.sawMain && state.otherMain.isEmpty();
 
   // Whatever was built before a refusal is dropped, and so are its warnings.
   if (state.tooDeep) {
@@ -412,7 +423,7 @@ XmlLoadResult Load(const ClassSchema& schema, qint64 expectedBytes,
     result.status = XmlLoadStatus::ParseError;
     result.errorText = kNothingImported + QStringLiteral("the file holds no element");
     result.positions = {state.Here()};
-  } else if (fed == FeedResult::ParseError) {
+  } else if (fed == FeedResult::ParseError && !cutShort) {
     result.status = XmlLoadStatus::ParseError;
     result.positions = {state.Here()};
     result.errorText =
@@ -430,6 +441,7 @@ XmlLoadResult Load(const ClassSchema& schema, qint64 expectedBytes,
     NamePendingObjects(state);
     state.builder.SetTrailingComments(state.trailing);
     result.status = XmlLoadStatus::Loaded;
+    result.cutShort = cutShort;
     state.classes = {};  // the spellings hold the lines of kept attributes too
     result.errorText = Joined(state.lines);
     result.positions = std::move(state.at);
@@ -445,6 +457,15 @@ XmlLoadResult LoadDialogXml(const ClassSchema& schema, const QByteArray& bytes) 
   return Load(schema, bytes.size(), [&](XML_Parser parser) {
     return FeedExpat(parser, bytes) ? FeedResult::Parsed : FeedResult::ParseError;
   });
+}
+
+XmlLoadResult LoadCutShortDialogXml(const ClassSchema& schema, const QByteArray& bytes) {
+  return Load(
+      schema, bytes.size(),
+      [&](XML_Parser parser) {
+        return FeedExpat(parser, bytes) ? FeedResult::Parsed : FeedResult::ParseError;
+      },
+      true);
 }
 
 XmlLoadResult LoadDialogXmlFile(const ClassSchema& schema, const QString& path) {

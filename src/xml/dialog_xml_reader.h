@@ -37,6 +37,8 @@ struct XmlLoadResult {
   // which has no position.
   std::vector<TextPosition> positions;
   std::unique_ptr<DesignTree> design;  // the design read, when Loaded
+  // Loaded from a text that ended before its document did (LoadCutShortDialogXml only).
+  bool cutShort = false;
 };
 
 // Parses bytes and, when the main element is "dialogs" (or a single "window"), answers the design
@@ -49,6 +51,10 @@ struct XmlLoadResult {
 // + "_c" + counter, attributes the class does not know are kept as written, comments are kept
 // where they stand. Only elements of unknown classes are left out, with their subtrees.
 XmlLoadResult LoadDialogXml(const ClassSchema& schema, const QByteArray& bytes);
+// The same, except that a text which simply ends too early (cut short by a crash in the middle of
+// writing it, say) answers the elements that were read whole, as Loaded with cutShort set, when
+// the main element at least was read. Other syntax errors refuse the text as LoadDialogXml does.
+XmlLoadResult LoadCutShortDialogXml(const ClassSchema& schema, const QByteArray& bytes);
 // The same, read from the file piece by piece.
 XmlLoadResult LoadDialogXmlFile(const ClassSchema& schema, const QString& path);
 

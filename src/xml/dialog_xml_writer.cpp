@@ -2,6 +2,8 @@
 #define QT_USE_QSTRINGBUILDER
 #include "xml/dialog_xml_writer.h"
 
+#include <optional>
+
 #include <QVarLengthArray>
 #include <algorithm>
 #include <charconv>
@@ -9,6 +11,7 @@
 #include <cstddef>
 
 #include "model/value_text.h"
+#include "platform/name_key.h"
 
 namespace bxw {
 
@@ -348,6 +351,47 @@ private:
   XmlFormatter& f_;
 };
 
+// The text to a formatter (when there is one) and each element with its attributes to a visitor
+// (when there is one), with no document in between.
+class StreamOutput final : public ElementOutput {
+public:
+  StreamOutput(XmlFormatter* f, const DialogXmlWriter::ElementVisitor& visit)
+      : f_(f), visit_(visit) {}
+  void Start(const QString& name) override {
+    Visit();
+    if (f_) f_->StartElement(name);
+    if (visit_) {
+      name_ = name;
+      attributes_.clear();
+      open_ = true;
+    }
+  }
+  void Attribute(const QString& name, const QString& value) override {
+    if (f_) f_->Attribute(name, value);
+    if (open_) attributes_.push_back({name, value});
+  }
+  void End() override {
+    Visit();
+    if (f_) f_->EndElement();
+  }
+  void Comment(const QString& text) override {
+    Visit();
+    if (f_) f_->Comment(text);
+  }
+  void Visit() {
+    if (!open_) return;
+    open_ = false;
+    visit_(name_, attributes_);
+  }
+
+private:
+  XmlFormatter* f_;
+  const DialogXmlWriter::ElementVisitor& visit_;
+  QString name_;
+  std::vector<XmlAttribute> attributes_;
+  bool open_ = false;  // an element whose attributes are not visited yet
+};
+
 // Whether a class attribute of the object is written at all: set, and not at its default.
 bool IsWritten(const QString& attribute, const QString& value) {
   return !value.isEmpty() && !IsDefaultValue(attribute, value);
@@ -404,6 +448,17 @@ bool DialogXmlWriter::BuildDialogXml(const XmlBuildInputs& in, XmlBuildMode mode
   return document_ != nullptr;
 }
 
+void DialogXmlWriter::StreamCodeExport(const XmlBuildInputs& in, XmlTextSink* sink,
+                                       const ElementVisitor& visitor) {
+  ResetBuildState(XmlBuildMode::CodeExport, QString());
+  std::optional<XmlFormatter> formatter;
+  if (sink) formatter.emplace(XmlDeclaration::None, true, sink);
+  StreamOutput out(formatter ? &*formatter : nullptr, visitor);
+  WriteDesignTree(in, out);
+  out.Visit();
+  if (formatter) formatter->Finish();
+}
+
 void DialogXmlWriter::ComposeDesign(const DesignTree& tree, const ClassSchema& schema,
                                     XmlDeclaration declaration, XmlTextSink& sink) {
   DialogXmlWriter writer;
@@ -442,7 +497,7 @@ void DialogXmlWriter::WriteDesignTree(const XmlBuildInputs& in, ElementOutput& o
   // so the other windows are not even looked at.
   const DesignObject* previewed = nullptr;
   if (mode_ == XmlBuildMode::Preview) {
-    previewed = in.tree.Find(previewWindowName_.toLower());
+    previewed = in.tree.Find(NameKey(previewWindowName_));
     if (previewed && previewed->parentKey != root->key) previewed = nullptr;
   }
   auto child = [&](const DesignObject* o, qsizetype i) -> const DesignObject* {

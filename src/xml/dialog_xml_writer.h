@@ -2,6 +2,7 @@
 #include <QByteArray>
 #include <QHash>
 #include <QString>
+#include <functional>
 #include <QStringList>
 #include <QVariant>
 #include <memory>
@@ -130,6 +131,17 @@ public:
                             XmlDeclaration declaration, XmlTextSink& sink);
   static QString ComposeDesign(const DesignTree& tree, const ClassSchema& schema,
                                XmlDeclaration declaration);
+
+  // Receives an element of a build as it is written, once its attributes are complete: parents
+  // before their children, in document order.
+  using ElementVisitor =
+      std::function<void(const QString& name, const std::vector<XmlAttribute>& attributes)>;
+  // A CodeExport build that holds no document: the tables and placeholders are collected as
+  // BuildDialogXml collects them, each element goes to the visitor (when given) and the text that
+  // composing the CodeExport document would give goes to the sink (when given). For a design too
+  // large to be held twice; Document() is null afterwards.
+  void StreamCodeExport(const XmlBuildInputs& inputs, XmlTextSink* sink,
+                        const ElementVisitor& visitor);
 
   const XmlDocument* Document() const { return document_.get(); }
   XmlBuildMode Mode() const { return mode_; }

@@ -1,8 +1,10 @@
 #include <QDir>
 #include <QFile>
+#include <QLabel>
 #include <QLockFile>
 #include <QProcess>
 #include <QTest>
+#include <cstring>
 
 #include "designer_fixture.h"
 #include "xml/xml_export.h"
@@ -162,6 +164,133 @@ TEST_F(JournalTest, TwoDesignersSideBySideNeverShareOrTakeEachOthers) {
   QFile mine(designer->Journal().JournalPath());
   ASSERT_TRUE(mine.open(QIODevice::ReadOnly));
   EXPECT_EQ(mine.readAll(), DesignBytes(*designer));
+}
+
+// A journal as a designer that was killed while writing it might leave it.
+const QByteArray kJournal =
+    "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+    "<dialogs>\n"
+    "  <window name=\"first\" text=\"Anmeldung\">\n"
+    "    <vbox>\n"
+    "      <button name=\"ok\" text=\"Gr\xC3\xBC\xC3\x9F\x65\"/>\n"
+    "    </vbox>\n"
+    "  </window>\n"
+    "  <window name=\"second\">\n"
+    "    <button name=\"cancel\"/>\n"
+    "  </window>\n"
+    "</dialogs>\n";
+
+qsizetype After(const char* text) {
+  return kJournal.indexOf(text) + qsizetype(std::strlen(text));
+}
+
+TEST_F(JournalTest, AJournalThatCannotBeReadWholeIsKeptAndWhatWasReadIsOffered) {
+  struct Case {
+    const char* what;
+    QByteArray bytes;
+    bool offered;          // the part read is offered; otherwise it is reported unreadable
+    QStringList restored;  // the objects a Yes restores
+    QStringList missing;   // and those it cannot
+  } cases[] = {
+      {"cut inside the second window's start tag", kJournal.left(After("<window name=\"sec")), true,
+       {"first", "vbox1", "ok"}, {"second", "cancel"}},
+      {"cut after the first window", kJournal.left(After("</window>")), true,
+       {"first", "vbox1", "ok"}, {"second"}},
+      {"cut at half its length", kJournal.left(kJournal.size() / 2), true, {"first", "vbox1"},
+       {"second"}},
+      {"cut inside a two-byte character", kJournal.left(After("Gr\xC3")), true, {"first", "vbox1"},
+       {"ok", "second"}},
+      {"cut before its last line", kJournal.left(kJournal.indexOf("</dialogs>")), true,
+       {"first", "ok", "second", "cancel"}, {}},
+      {"cut before any window", kJournal.left(After("<dialogs>\n  <")), false, {}, {}},
+      {"cut inside the root's start tag", kJournal.left(12), false, {}, {}},
+      {"empty", QByteArray(), false, {}, {}},
+      {"garbled", QByteArray(kJournal).replace("<vbox>", "<vbox<&>"), false, {}, {}},
+  };
+  const QString journal = Folder() + QStringLiteral("/killed.xml");
+  const QString kept = journal + QStringLiteral(".bad-20260102-030405");
+  for (const Case& c : cases) {
+    QDir(Folder()).removeRecursively();
+    QDir().mkpath(Folder());
+    {
+      QFile f(journal);
+      ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+      f.write(c.bytes);
+    }
+    ScriptedRequesters asked;
+    asked.yesNoAnswers = {true};
+    auto next = Another(asked);
+    ASSERT_EQ(asked.asked.size(), 1) << c.what;
+    const auto& said = asked.asked[0];
+    EXPECT_EQ(said.kind, c.offered ? QStringLiteral("yesno") : QStringLiteral("message")) << c.what;
+    EXPECT_EQ(said.icon, MessageIcon::Warning) << c.what;
+    EXPECT_TRUE(said.text.contains(QDir::toNativeSeparators(kept))) << c.what;
+    if (c.offered) {
+      EXPECT_TRUE(said.text.contains(QStringLiteral("the end of its journal was missing")))
+          << c.what;
+    }
+    // Kept, byte for byte, and out of the way of the next start.
+    EXPECT_FALSE(QFile::exists(journal)) << c.what;
+    QFile bad(kept);
+    ASSERT_TRUE(bad.open(QIODevice::ReadOnly)) << c.what;
+    EXPECT_EQ(bad.readAll(), c.bytes) << c.what;
+    for (const QString& key : c.restored)
+      EXPECT_TRUE(next->Tree().Contains(key)) << c.what << key.toStdString();
+    for (const QString& key : c.missing)
+      EXPECT_FALSE(next->Tree().Contains(key)) << c.what << key.toStdString();
+    if (!c.offered) {
+      EXPECT_EQ(next->Tree().Size(), 1) << c.what;
+    }
+    next.reset();
+
+    ScriptedRequesters later;
+    auto third = Another(later);
+    EXPECT_EQ(later.asked.size(), c.offered ? 1 : 0) << c.what;  // the restored design's journal
+    EXPECT_TRUE(QFile::exists(kept)) << c.what;
+  }
+}
+
+TEST_F(JournalTest, AFolderThatCannotBeWrittenIsReportedOnceAndTriedAgainAfterEachChange) {
+  // A file where the folder should be: not even root can make the folder there.
+  const QString blocker = dir.filePath("blocker");
+  {
+    QFile f(blocker);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+  }
+  ScriptedRequesters asked;
+  auto d = std::make_unique<Designer>(
+      asked, clock, random,
+      DesignerOptions{dir.filePath("test.cfg"), 1.0, 1.0, blocker + QStringLiteral("/recovery")});
+  d->Startup();
+  // The system's reason, then the folder.
+  const QString off = QStringLiteral("recovery off: Not a directory (") +
+                      QDir::toNativeSeparators(blocker + QStringLiteral("/recovery")) +
+                      QLatin1Char(')');
+  EXPECT_EQ(d->TreeWindow()->windowTitle(), QStringLiteral("Interface Tree - ") + off);
+  EXPECT_EQ(d->HelpText()->text(), off);
+  EXPECT_EQ(asked.asked.size(), 0);  // no question in the way of the work
+
+  // Editing goes on; each change tries again, and the help line is not taken over again.
+  d->Select("dialogs");
+  d->AddObjectCommand("window");
+  d->HelpText()->setText(QStringLiteral("something else"));
+  d->UpdateJournal();
+  EXPECT_FALSE(d->Journal().Active());
+  EXPECT_EQ(d->HelpText()->text(), QStringLiteral("something else"));
+  EXPECT_TRUE(d->TreeWindow()->windowTitle().contains(off));
+  d->Select("dialogs");
+  d->AddObjectCommand("window");
+  EXPECT_EQ(d->Tree().ChildCount("dialogs"), 2);
+
+  // Once the folder can be made, the next change writes the journal and the title says no more.
+  QFile::remove(blocker);
+  d->Select("dialogs");
+  d->AddObjectCommand("window");
+  ASSERT_TRUE(QTest::qWaitFor([&] { return d->Journal().Exists(); }, 3000));
+  EXPECT_EQ(d->TreeWindow()->windowTitle(), QStringLiteral("Interface Tree"));
+  QFile journal(d->Journal().JournalPath());
+  ASSERT_TRUE(journal.open(QIODevice::ReadOnly));
+  EXPECT_EQ(journal.readAll(), DesignBytes(*d));
 }
 
 }  // namespace

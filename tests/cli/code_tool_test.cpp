@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QDir>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
@@ -82,6 +83,27 @@ TEST(SourceExport, ClipboardCancelAndFailures) {
   DesignFixture empty;
   EXPECT_FALSE(ExportSource(empty.ctx, true));
   EXPECT_TRUE(empty.requesters.asked.isEmpty());
+}
+
+// The file form is the text of standard output after a byte order mark, written as it is composed;
+// a file that cannot be written is reported and nothing is left behind.
+TEST(SourceExport, CodeToAFileStreamsTheTextOrSaysItCouldNot) {
+  QTemporaryDir dir;
+  FixedClock clock(kStamp);
+  const QString source = DataPath("codegen/button_string.xml");
+  const QString pb = dir.filePath("out.pb");
+  ToolOutput out;
+  ASSERT_EQ(CodeCommand({source, "-o", pb}, clock, out), 0) << out.err.toStdString();
+  EXPECT_TRUE(out.out.isEmpty());
+  EXPECT_EQ(ReadFileBytes(pb), "\xEF\xBB\xBF" + CodeFor("button_string.xml").toUtf8());
+
+  for (const QString& bad : {dir.filePath("missing/out.pb"), dir.path()}) {
+    ToolOutput failed;
+    EXPECT_EQ(CodeCommand({source, "-o", bad}, clock, failed), 2);
+    EXPECT_EQ(failed.err, "Can't save results to " + bad + "\n");
+    EXPECT_TRUE(failed.out.isEmpty());
+  }
+  EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"out.pb"});
 }
 
 // The XML that the generated source hands to ParseXML, taken back out of its string statements.

@@ -59,6 +59,56 @@ TEST(SourceExport, LongXmlIsCutIntoStatements) {
   EXPECT_EQ(text.count("DialogsXML$ +\r\n"), statements - 1);
 }
 
+TEST(SourceExport, StreamedTextWithoutDocumentIsTheComposedTextPieceByPiece) {
+  // Large enough for many pieces, with characters beyond the BMP whose two halves a piece's end
+  // may part, and with event procedures, variables and runtime bindings in every section.
+  DesignFixture f;
+  for (int w = 1; w <= 3; ++w) {
+    const QString window = f.Add("dialogs", "window").key;
+    f.Set(window, "id", "#W_" + QString::number(w));
+    const QString box = f.Add(window, "vbox").key;
+    for (int i = 0; i < 700; ++i) {
+      const QString key = f.Add(box, "button").key;
+      f.Set(key, "text",
+            QStringLiteral(u"Gr\u00FC\u00DFe ") + QString(i % 7, u'x') +
+                QStringLiteral(u"\U0001F600").repeated(40));
+      if (i % 50 == 0) f.Set(key, "variable", "yes");
+      if (i % 90 == 0) f.Set(key, "onevent", "yes");
+      if (i % 90 == 45) f.Set(key, "onevent", "OnPress" + QString::number(i % 4) + "()");
+    }
+  }
+  SourceOptions options;
+  options.dpiPatch = true;
+  const SourceBuild build = BuildCheckedSource(f.tree, f.schema, f.writer, options);
+  ASSERT_TRUE(build.built);
+  ASSERT_EQ(build.refusal, QString());
+  const QString whole = ComposeBuiltSource(f.tree, f.schema, f.writer, options, kStamp, build);
+  DialogXmlWriter streaming;
+  const SourceBuild lean = BuildCheckedSourceWithoutDocument(f.tree, f.schema, streaming, options);
+  ASSERT_TRUE(lean.built);
+  ASSERT_EQ(lean.refusal, QString());
+  EXPECT_EQ(streaming.Document(), nullptr);
+  EXPECT_EQ(lean.windows, build.windows);
+  auto names = [](const RuntimeBindings& b) {
+    QStringList all;
+    for (const auto& c : b.constants) all << c.name + "=" + QString::number(c.value);
+    for (const auto& p : b.procedures) all << p.name + " by " + p.usedBy;
+    return all;
+  };
+  EXPECT_EQ(names(lean.bindings), names(build.bindings));
+  EXPECT_EQ(names(build.bindings).size(), 3 + 2);  // W_1 to W_3; OnPress1 and OnPress3
+  QByteArray streamed;
+  int pieces = 0;
+  StreamSourceText(f.tree, f.schema, streaming, options, kStamp, lean,
+                   [&](const QByteArray& piece) {
+                     streamed += piece;
+                     ++pieces;
+                   });
+  EXPECT_GT(pieces, 4);
+  EXPECT_TRUE(streamed == whole.toUtf8());
+  EXPECT_TRUE(whole.contains(QStringLiteral(u"Gr\u00FC\u00DFe xxxxxx\U0001F600")));
+}
+
 TEST(SourceExport, ToFileWithExtensionRuleBomAndRunCode) {
   const struct {
     const char* typed;
