@@ -86,7 +86,7 @@ TEST(SourceExport, ClipboardCancelAndFailures) {
 }
 
 // The file form is the text of standard output after a byte order mark, written as it is composed;
-// a file that cannot be written is reported and nothing is left behind.
+// a file that cannot be written is reported with the system's reason and nothing is left behind.
 TEST(SourceExport, CodeToAFileStreamsTheTextOrSaysItCouldNot) {
   QTemporaryDir dir;
   FixedClock clock(kStamp);
@@ -97,10 +97,15 @@ TEST(SourceExport, CodeToAFileStreamsTheTextOrSaysItCouldNot) {
   EXPECT_TRUE(out.out.isEmpty());
   EXPECT_EQ(ReadFileBytes(pb), "\xEF\xBB\xBF" + CodeFor("button_string.xml").toUtf8());
 
-  for (const QString& bad : {dir.filePath("missing/out.pb"), dir.path()}) {
+  const struct {
+    QString path;
+    const char* reason;
+  } bads[] = {{dir.filePath("missing/out.pb"), "No such file or directory"},
+              {dir.path(), "Filename refers to a directory"}};
+  for (const auto& [bad, reason] : bads) {
     ToolOutput failed;
     EXPECT_EQ(CodeCommand({source, "-o", bad}, clock, failed), 2);
-    EXPECT_EQ(failed.err, "Can't save results to " + bad + "\n");
+    EXPECT_EQ(failed.err, "Can't save results to " + bad + "\n" + reason + "\n");
     EXPECT_TRUE(failed.out.isEmpty());
   }
   EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"out.pb"});
