@@ -1,5 +1,6 @@
 #pragma once
 #include <sys/mount.h>
+#include <sys/stat.h>
 
 #include <QByteArray>
 #include <QDir>
@@ -11,6 +12,13 @@
 #include <string>
 
 namespace bxw::test {
+
+// The kind of thing at a path (S_IFREG, S_IFIFO, ...), 0 when there is nothing.
+inline mode_t TypeOf(const QString& path) {
+  struct stat info {};
+  if (::stat(QFile::encodeName(path).constData(), &info) != 0) return 0;
+  return info.st_mode & S_IFMT;
+}
 
 // A small file system of its own (tmpfs), filled up after the files a test puts there first, so
 // that writes fail the way they do on a full disk. Mounting needs root; without it mounted() is

@@ -16,12 +16,6 @@
 namespace bxw::test {
 namespace {
 
-mode_t TypeOf(const QString& path) {
-  struct stat info {};
-  if (::stat(QFile::encodeName(path).constData(), &info) != 0) return 0;
-  return info.st_mode & S_IFMT;
-}
-
 const QString kDesign = DataPath("codegen/button_string.xml");
 const QString kSized = DataPath("dialog/hbox_example.xml");
 

@@ -15,12 +15,6 @@
 namespace bxw::test {
 namespace {
 
-mode_t TypeOf(const QString& path) {
-  struct stat info {};
-  if (::stat(QFile::encodeName(path).constData(), &info) != 0) return 0;
-  return info.st_mode & S_IFMT;
-}
-
 TEST(AtomicFile, ReplacesARegularFileWhole) {
   QTemporaryDir dir;
   const QString path = dir.filePath("design.xml");
