@@ -74,9 +74,9 @@ QString Describe(const EditOutcome& out, const DesignTree& tree) {
     case EditKind::ReplaceDesign:
       return QStringLiteral("Import");
     case EditKind::Compound: {
-      const bool deletes = std::all_of(out.parts.begin(), out.parts.end(), [](const EditOutcome& p) {
-        return p.kind == EditKind::Delete;
-      });
+      const bool deletes =
+          std::all_of(out.parts.begin(), out.parts.end(),
+                      [](const EditOutcome& p) { return p.kind == EditKind::Delete; });
       if (out.parts.size() == 1) return Describe(out.parts.front(), tree);
       return (deletes ? QStringLiteral("Delete %1 objects") : QStringLiteral("%1 changes"))
           .arg(out.parts.size());
@@ -433,7 +433,8 @@ EditOutcome Designer::Apply(Edit edit, EditSource source, const QString& descrip
 void Designer::ShowRefusal(const EditRefusal& refusal) {
   // The help line shows the reason's lines as lines.
   if (panel_)
-    panel_->ShowRefusal(QString(refusal.reason).replace(QLatin1String("\r\n"), QLatin1String("\n")));
+    panel_->ShowRefusal(
+        QString(refusal.reason).replace(QLatin1String("\r\n"), QLatin1String("\n")));
 }
 
 void Designer::Undo() {

@@ -63,7 +63,8 @@ EditCheck CheckMove(const DesignTree& tree, const MoveEdit& e) {
                        QStringLiteral("An object cannot be moved into itself or below itself.")};
   const DesignObject& o = *tree.Find(e.key);
   const bool joins = o.parentKey != e.parentKey;
-  if (!e.restores) return CheckPlacement(tree, o.cls, e.parentKey, tree.SubtreeHeight(e.key), joins);
+  if (!e.restores)
+    return CheckPlacement(tree, o.cls, e.parentKey, tree.SubtreeHeight(e.key), joins);
   return joins ? CheckDepth(tree, e.parentKey, tree.SubtreeHeight(e.key)) : std::nullopt;
 }
 
@@ -90,9 +91,9 @@ EditCheck CheckInsertSubtree(const DesignTree& tree, const InsertSubtreeEdit& e)
       return EditRefusal{EditRule::UnknownClass,
                          QStringLiteral("There is no object class '%1'.").arg(entry.cls)};
   const int height = EntriesHeight(e.entries);
-  EditCheck placed = e.restores ? CheckDepth(tree, e.parentKey, height)
-                                : CheckPlacement(tree, e.entries.front().cls, e.parentKey, height,
-                                                 true);
+  EditCheck placed = e.restores
+                         ? CheckDepth(tree, e.parentKey, height)
+                         : CheckPlacement(tree, e.entries.front().cls, e.parentKey, height, true);
   if (placed || e.renameTaken) return placed;
   // The very records again: their names must all be free.
   for (const DesignObject& entry : e.entries)

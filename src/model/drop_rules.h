@@ -11,7 +11,7 @@ struct DropDecision {
   bool move = false;     // false: the drop is rejected, the tree stays as it is
   bool asChild = false;  // into the target, last; else next to it
   int position = kAfter;
-  EditCheck refusal;     // a rejected drop that broke a rule of the edit layer: which and why
+  EditCheck refusal;  // a rejected drop that broke a rule of the edit layer: which and why
 };
 
 // Where dropping the dragged object on the target item puts it, by the tree's placement rules.

@@ -81,7 +81,8 @@ EditCheck CheckPlacement(const DesignTree& tree, const QString& cls, const QStri
   if (EditCheck absent = CheckExists(tree, parentKey)) return absent;
   const DesignObject* parent = tree.Find(parentKey);
   if (!IsKnownObjectClass(cls))
-    return Refuse(EditRule::UnknownClass, QStringLiteral("There is no object class '%1'.").arg(cls));
+    return Refuse(EditRule::UnknownClass,
+                  QStringLiteral("There is no object class '%1'.").arg(cls));
   if (cls == kDialogs)
     return Refuse(EditRule::RootFixed, QStringLiteral("A design has one dialogs root only."));
   const ClassFacts& p = FactsOfClass(parent->cls);
@@ -89,20 +90,21 @@ EditCheck CheckPlacement(const DesignTree& tree, const QString& cls, const QStri
     return Refuse(EditRule::NotAContainer,
                   ObjectPhrase(*parent) + QStringLiteral(" cannot hold other objects."));
   if (p.onlyChild && cls != QLatin1String(p.onlyChild))
-    return Refuse(EditRule::OnlyChild, QStringLiteral("Only %1 can be placed in %2.")
-                                           .arg(ClassPhrase(QLatin1String(p.onlyChild)),
-                                                ClassPhrase(parent->cls)));
+    return Refuse(EditRule::OnlyChild,
+                  QStringLiteral("Only %1 can be placed in %2.")
+                      .arg(ClassPhrase(QLatin1String(p.onlyChild)), ClassPhrase(parent->cls)));
   const ClassFacts& c = FactsOfClass(cls);
   if (c.onlyParent && parent->cls != QLatin1String(c.onlyParent))
     return Refuse(EditRule::OnlyParent,
                   Sentence(QStringLiteral("%1 can only be placed in %2.")
                                .arg(ClassPhrase(cls), ClassPhrase(QLatin1String(c.onlyParent)))));
   if (joins && p.capacity > 0 && parent->children.size() >= p.capacity)
-    return Refuse(EditRule::Full,
-                  ObjectPhrase(*parent) +
-                      (p.capacity == 1 ? QStringLiteral(" holds one object and has it already.")
-                                       : QStringLiteral(" holds %1 objects and has them already.")
-                                             .arg(p.capacity)));
+    return Refuse(
+        EditRule::Full,
+        ObjectPhrase(*parent) +
+            (p.capacity == 1
+                 ? QStringLiteral(" holds one object and has it already.")
+                 : QStringLiteral(" holds %1 objects and has them already.").arg(p.capacity)));
   return CheckDepth(tree, parentKey, height);
 }
 

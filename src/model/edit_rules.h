@@ -11,21 +11,21 @@
 namespace bxw {
 
 enum class EditRule {
-  NoSuchObject,      // a key the edit names is not in the design
-  UnknownClass,      // no such class of objects
-  RootFixed,         // the root is not deleted, moved, renamed or made twice
-  NotAContainer,     // the parent takes no objects
-  OnlyChild,         // the parent takes one class only
-  OnlyParent,        // the class goes into one class only
-  Full,              // the parent holds as many objects as its class takes
-  TooDeep,           // deeper below its window than the dialog runtime opens
-  OwnSubtree,        // an object cannot go into itself or below itself
-  NameEmpty,         // an object needs a name
-  NameNotIdentifier, // the name is used in generated code and is no identifier
-  NameTaken,         // another object has the name in some letter case
-  NameIsNoAttribute, // the name changes by renaming, not as an attribute
-  UnnamedAttribute,  // an attribute edit names no attribute
-  NotInACompound,    // an import replaces the design and does not go with other edits
+  NoSuchObject,       // a key the edit names is not in the design
+  UnknownClass,       // no such class of objects
+  RootFixed,          // the root is not deleted, moved, renamed or made twice
+  NotAContainer,      // the parent takes no objects
+  OnlyChild,          // the parent takes one class only
+  OnlyParent,         // the class goes into one class only
+  Full,               // the parent holds as many objects as its class takes
+  TooDeep,            // deeper below its window than the dialog runtime opens
+  OwnSubtree,         // an object cannot go into itself or below itself
+  NameEmpty,          // an object needs a name
+  NameNotIdentifier,  // the name is used in generated code and is no identifier
+  NameTaken,          // another object has the name in some letter case
+  NameIsNoAttribute,  // the name changes by renaming, not as an attribute
+  UnnamedAttribute,   // an attribute edit names no attribute
+  NotInACompound,     // an import replaces the design and does not go with other edits
 };
 
 // Why an edit was refused, in the words the Properties help line shows (a line break is written

@@ -342,8 +342,11 @@ TEST_F(EditTest, IllegalEditsAreRefusedWithTheirReason) {
          return Edit(MoveEdit{"vbox1", "hbox1", -1});
        },
        EditRule::OwnSubtree, "An object cannot be moved into itself or below itself."},
-      {"the root moved", [] { return Edit(MoveEdit{"dialogs", "main", -1}); }, EditRule::RootFixed,
-       "The dialogs root cannot be moved."},
+      {"the root moved",
+       [] {
+         return Edit(MoveEdit{"dialogs", "main", -1});
+       },
+       EditRule::RootFixed, "The dialogs root cannot be moved."},
       {"a window pasted into a box",
        [&] {
          return Edit(InsertSubtreeEdit{"gridbox1", -1, CopySubtree(tree, "main"), true});
@@ -411,8 +414,8 @@ TEST_F(EditTest, IllegalEditsAreRefusedWithTheirReason) {
   for (const Case& c : cases) {
     Edit edit = c.make();
     // A compound's parts are judged as they are applied; CheckEdit judges single edits ahead.
-    const bool severalParts = std::holds_alternative<CompoundEdit>(edit) &&
-                              c.rule != EditRule::NotInACompound;
+    const bool severalParts =
+        std::holds_alternative<CompoundEdit>(edit) && c.rule != EditRule::NotInACompound;
     const EditCheck asked = editor.Check(edit);
     if (!severalParts) {
       ASSERT_TRUE(asked) << c.what;
@@ -445,15 +448,15 @@ TEST_F(EditTest, UndoRestoresWhatAHandWrittenFileNested) {
   };
   add("dialogs", "window", "w");
   add("w", "vbox", "first");
-  add("w", "vbox", "second");  // a second child of a window
-  add("first", "tab", "stray");  // a tab outside a panel
+  add("w", "vbox", "second");            // a second child of a window
+  add("first", "tab", "stray");          // a tab outside a panel
   add("second", "hbox", "left column");  // a name that generated code could not use
   add("left column", "button", "my button");
   editor.Apply(ReplaceDesignEdit{b.Take(), QString()});
   const QStringList before = Dump(tree);
   std::vector<Edit> edits;
-  edits.push_back(DeleteEdit{"second"});  // its undo meets a full window
-  edits.push_back(DeleteEdit{"stray"});   // its undo puts a tab into a box
+  edits.push_back(DeleteEdit{"second"});             // its undo meets a full window
+  edits.push_back(DeleteEdit{"stray"});              // its undo puts a tab into a box
   edits.push_back(MoveEdit{"second", "first", -1});  // its undo too meets a full window
   edits.push_back(RenameEdit{"my button", "ok"});    // its undo gives the name back
   for (Edit& e : edits) {

@@ -48,7 +48,8 @@ TEST_F(PreviewTest, ShowsTheOwningWindowAndClearsForTheRoot) {
 TEST_F(PreviewTest, RuntimeErrorsShowInTheTitle) {
   // A tab outside a panel cannot be made by an edit, but an imported file can hold one.
   DesignBuilder b;
-  const QString w = b.CreateObject("dialogs", "window", "window1", nullptr, kLast, false, false)->key;
+  const QString w =
+      b.CreateObject("dialogs", "window", "window1", nullptr, kLast, false, false)->key;
   b.CreateObject(w, "vbox", "vbox1", nullptr, kLast, false, false);
   b.CreateObject("vbox1", "tab", "tab1", nullptr, kLast, false, false);
   designer->Apply(ReplaceDesignEdit{b.Take(), QString()}, EditSource::Import);
