@@ -76,6 +76,14 @@ QString Describe(const EditOutcome& out, const DesignTree& tree) {
       return QStringLiteral("Paste ") + Quoted(NameIn(tree, out.key));
     case EditKind::ReplaceDesign:
       return QStringLiteral("Import");
+    case EditKind::Compound: {
+      const bool deletes =
+          std::all_of(out.parts.begin(), out.parts.end(),
+                      [](const EditOutcome& p) { return p.kind == EditKind::Delete; });
+      if (out.parts.size() == 1) return Describe(out.parts.front(), tree);
+      return (deletes ? QStringLiteral("Delete %1 objects") : QStringLiteral("%1 changes"))
+          .arg(out.parts.size());
+    }
     case EditKind::None:
       break;
   }
@@ -415,6 +423,7 @@ EditOutcome Designer::Apply(Edit edit, EditSource source, const QString& descrip
   const bool typed = set && set->typed;
 
   EditOutcome out = editor_.Apply(std::move(edit));
+  if (out.refusal) ShowRefusal(*out.refusal);
   if (!out.changed) return out;
   out.expand << alsoExpand;
   const QString text = description.isEmpty() ? Describe(out, Tree()) : description;
@@ -423,6 +432,13 @@ EditOutcome Designer::Apply(Edit edit, EditSource source, const QString& descrip
   undo_.push(command);  // the first redo is a no-op: the edit is applied already
   Follow(out, source);
   return out;
+}
+
+void Designer::ShowRefusal(const EditRefusal& refusal) {
+  // The help line shows the reason's lines as lines.
+  if (panel_)
+    panel_->ShowRefusal(
+        QString(refusal.reason).replace(QLatin1String("\r\n"), QLatin1String("\n")));
 }
 
 void Designer::Undo() {

@@ -91,6 +91,8 @@ public:
   void Undo();
   void Redo();
   const QUndoStack& UndoStack() const { return undo_; }
+  // Says in the Properties help line why an edit was refused.
+  void ShowRefusal(const EditRefusal& refusal);
   RecoveryJournal& Journal() { return journal_; }
   // Writes or removes the journal now, as its timer would.
   void UpdateJournal();

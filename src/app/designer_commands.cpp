@@ -7,7 +7,6 @@
 #include "app/designer.h"
 #include "app/windows.h"
 #include "model/drop_rules.h"
-#include "model/names.h"
 #include "preview/preview_host.h"
 #include "app/workflows/file_commands.h"
 #include "props/properties_panel.h"
@@ -79,9 +78,10 @@ void Designer::DropItem(const QPoint& viewportPos) {
       if (Apply(std::move(*move), EditSource::Command, {}, alsoExpand).changed) return;
   }
   // A refused drop (or one that changes nothing) still refreshes: the dragged object stays
-  // selected.
+  // selected, and the help line says which rule refused it.
   for (const QString& key : alsoExpand) treeView_->Expand(key);
   if (!source.isEmpty()) Select(source);
+  if (d.refusal) ShowRefusal(*d.refusal);
 }
 
 // ---- commands ----------------------------------------------------------------------------------
@@ -127,27 +127,14 @@ bool Designer::RenameObject(const std::optional<QString>& edited) {
   if (!edited) return false;
   const DesignObject* o = SelectedObject();
   if (!o) return false;
-  const QString n = *edited;
-  auto refuse = [this](const QString& why) {
-    if (panel_)
-      panel_->ShowRefusal(QString(why).replace(QLatin1String("\r\n"), QLatin1String("\n")));
-    return false;
-  };
-  if (n.isEmpty()) return refuse(QStringLiteral("An object needs a name."));
-  if (schema_.ClassHasAttribute(o->cls, QStringLiteral("onevent")) ||
-      schema_.ClassHasAttribute(o->cls, QStringLiteral("variable")) ||
-      o->cls == QLatin1String("window")) {
-    const QString problem = ObjectNameProblem(n.toLower());
-    if (!problem.isEmpty()) {
-      requesters_.Message(QStringLiteral("Invalid object name"), problem, MessageIcon::Warning);
-      return refuse(problem);
-    }
-  }
-  const QString key = NameKey(n);
-  if (key != o->key && Tree().Contains(key))
-    return refuse(QStringLiteral("This name is already used by another object."));
-  // An unchanged name is refused by the edit itself, without a word.
-  return Apply(RenameEdit{o->key, n}, EditSource::Command).changed;
+  // The edit layer judges the name; a refused one says why in the help line, and a name that
+  // generated code could not use also in a message box. An unchanged name changes nothing,
+  // without a word.
+  const EditOutcome out = Apply(RenameEdit{o->key, *edited}, EditSource::Command);
+  if (out.refusal && out.refusal->rule == EditRule::NameNotIdentifier)
+    requesters_.Message(QStringLiteral("Invalid object name"), out.refusal->reason,
+                        MessageIcon::Warning);
+  return out.changed;
 }
 
 // ---- clipboard ---------------------------------------------------------------------------------

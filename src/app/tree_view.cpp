@@ -249,8 +249,26 @@ void TreeView::Follow(const EditOutcome& out) {
     case EditKind::ReplaceDesign:
       Rebuild({QStringLiteral("dialogs")}, QStringLiteral("dialogs"));
       return;
+    case EditKind::Compound:
+      FollowCompound(out);
+      break;
   }
   for (const QString& key : out.expand) Expand(key);
+}
+
+// The parts of a compound may name objects that later parts renamed or took away, so the items
+// are made again from the design, once: what was open stays open, and what the parts took away
+// while open opens again when an undo brings it back.
+void TreeView::FollowCompound(const EditOutcome& out) {
+  QSet<QString> open = CollectExpandedState();
+  for (auto it = items_.constBegin(); it != items_.constEnd(); ++it)
+    if (!tree_.Contains(it.key()) && open.contains(it.value()->text(0).toLower()))
+      openWhenRemoved_.insert(it.key());
+  const QSet<QString> waiting = openWhenRemoved_;
+  open.unite(waiting);
+  Rebuild(open, out.select);
+  for (const QString& key : waiting)
+    if (!tree_.Contains(key)) openWhenRemoved_.insert(key);
 }
 
 void TreeView::Expand(const QString& key) {

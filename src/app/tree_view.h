@@ -46,6 +46,7 @@ public:
 private:
   QTreeWidgetItem* MakeItem(const DesignObject& o, QTreeWidgetItem* parent, int index);
   void AddSubtree(const QString& key);
+  void FollowCompound(const EditOutcome& out);
   void Forget(QTreeWidgetItem* item);
 
   DesignTreeWidget* control_;

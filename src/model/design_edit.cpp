@@ -44,7 +44,103 @@ int AttributeIndex(const DesignObject& o, const QString& name, bool kept) {
   return -1;
 }
 
+EditOutcome Refused(EditRefusal why) {
+  EditOutcome out;
+  out.refusal = std::move(why);
+  return out;
+}
+
+// ---- the rules per kind of edit, asked before anything changes ----
+
+EditCheck CheckAdd(const DesignTree& tree, const AddObjectEdit& e) {
+  return CheckPlacement(tree, e.cls, e.parentKey, 1, true);
+}
+
+EditCheck CheckMove(const DesignTree& tree, const MoveEdit& e) {
+  if (EditCheck c = CheckLeaves(tree, e.key, false)) return c;
+  if (EditCheck c = CheckExists(tree, e.parentKey)) return c;
+  if (tree.IsInSubtree(e.parentKey, e.key))
+    return EditRefusal{EditRule::OwnSubtree,
+                       QStringLiteral("An object cannot be moved into itself or below itself.")};
+  const DesignObject& o = *tree.Find(e.key);
+  const bool joins = o.parentKey != e.parentKey;
+  if (!e.restores)
+    return CheckPlacement(tree, o.cls, e.parentKey, tree.SubtreeHeight(e.key), joins);
+  return joins ? CheckDepth(tree, e.parentKey, tree.SubtreeHeight(e.key)) : std::nullopt;
+}
+
+EditCheck CheckRename(const DesignTree& tree, const RenameEdit& e) {
+  if (EditCheck c = CheckExists(tree, e.key)) return c;
+  return CheckName(tree, *tree.Find(e.key), e.name, !e.restores);
+}
+
+EditCheck CheckSetAttribute(const DesignTree& tree, const SetAttributeEdit& e) {
+  if (EditCheck c = CheckExists(tree, e.key)) return c;
+  if (e.name.isEmpty())
+    return EditRefusal{EditRule::UnnamedAttribute, QStringLiteral("An attribute needs a name.")};
+  // The name belongs to the object, not to its class attribute: renames are their own edit.
+  if (!e.kept && e.name == kName)
+    return EditRefusal{EditRule::NameIsNoAttribute,
+                       QStringLiteral("An object's name changes by renaming the object.")};
+  return std::nullopt;
+}
+
+EditCheck CheckInsertSubtree(const DesignTree& tree, const InsertSubtreeEdit& e) {
+  if (e.entries.empty()) return CheckExists(tree, e.parentKey);
+  for (const DesignObject& entry : e.entries)
+    if (!IsKnownObjectClass(entry.cls))
+      return EditRefusal{EditRule::UnknownClass,
+                         QStringLiteral("There is no object class '%1'.").arg(entry.cls)};
+  const int height = EntriesHeight(e.entries);
+  EditCheck placed = e.restores
+                         ? CheckDepth(tree, e.parentKey, height)
+                         : CheckPlacement(tree, e.entries.front().cls, e.parentKey, height, true);
+  if (placed || e.renameTaken) return placed;
+  // The very records again: their names must all be free.
+  for (const DesignObject& entry : e.entries)
+    if (tree.Contains(entry.key))
+      return EditRefusal{EditRule::NameTaken,
+                         QStringLiteral("This name is already used by another object.")};
+  return std::nullopt;
+}
+
+EditCheck CheckCompound(const CompoundEdit& e) {
+  for (const Edit& part : e.edits) {
+    if (std::holds_alternative<ReplaceDesignEdit>(part))
+      return EditRefusal{EditRule::NotInACompound,
+                         QStringLiteral("An import replaces the whole design and cannot be one "
+                                        "of several edits.")};
+    if (const auto* inner = std::get_if<CompoundEdit>(&part))
+      if (EditCheck c = CheckCompound(*inner)) return c;
+  }
+  return std::nullopt;
+}
+
 }  // namespace
+
+EditCheck CheckEdit(const DesignTree& tree, const Edit& edit) {
+  return std::visit(
+      [&tree](const auto& e) -> EditCheck {
+        using T = std::decay_t<decltype(e)>;
+        if constexpr (std::is_same_v<T, AddObjectEdit>)
+          return CheckAdd(tree, e);
+        else if constexpr (std::is_same_v<T, DeleteEdit>)
+          return CheckLeaves(tree, e.key, true);
+        else if constexpr (std::is_same_v<T, MoveEdit>)
+          return CheckMove(tree, e);
+        else if constexpr (std::is_same_v<T, RenameEdit>)
+          return CheckRename(tree, e);
+        else if constexpr (std::is_same_v<T, SetAttributeEdit>)
+          return CheckSetAttribute(tree, e);
+        else if constexpr (std::is_same_v<T, InsertSubtreeEdit>)
+          return CheckInsertSubtree(tree, e);
+        else if constexpr (std::is_same_v<T, CompoundEdit>)
+          return CheckCompound(e);
+        else
+          return std::nullopt;  // no edit, or a whole design (the reader's rules made it)
+      },
+      edit);
+}
 
 // ---- building --------------------------------------------------------------------------------
 
@@ -226,8 +322,10 @@ EditOutcome DesignEditor::Apply(Edit edit) {
           return SetAttributeOf(e);
         else if constexpr (std::is_same_v<T, InsertSubtreeEdit>)
           return InsertSubtree(e);
-        else
+        else if constexpr (std::is_same_v<T, ReplaceDesignEdit>)
           return ReplaceDesign(e);
+        else
+          return ApplyCompound(e);
       },
       edit);
 }
@@ -248,7 +346,7 @@ bool DesignEditor::Set(const QString& key, const QString& name, const QString& v
 
 EditOutcome DesignEditor::AddObject(AddObjectEdit& e) {
   EditOutcome out;
-  if (e.cls.isEmpty() || !tree_->FitsUnder(e.parentKey, 1)) return out;
+  if (EditCheck refused = CheckAdd(*tree_, e)) return Refused(std::move(*refused));
   const DesignObject* made = DesignBuilder::CreateIn(*tree_, e.parentKey, e.cls, e.requestedName,
                                                      nullptr, kLast, true, e.noCaptions);
   if (!made) return out;
@@ -264,12 +362,13 @@ EditOutcome DesignEditor::AddObject(AddObjectEdit& e) {
 
 EditOutcome DesignEditor::Delete(DeleteEdit& e) {
   EditOutcome out;
+  if (EditCheck refused = CheckLeaves(*tree_, e.key, true)) return Refused(std::move(*refused));
   const DesignObject* o = tree_->Find(e.key);
-  if (!o || o->parentKey.isEmpty()) return out;  // absent, or the root
   InsertSubtreeEdit undo;
   undo.parentKey = o->parentKey;
   undo.index = tree_->IndexInParent(e.key);
   undo.renameTaken = false;
+  undo.restores = true;
   undo.entries = CopySubtree(*tree_, e.key);
   out.select = NeighbourOf(*tree_, e.key);
   out.oldParent = undo.parentKey;
@@ -285,11 +384,9 @@ EditOutcome DesignEditor::Delete(DeleteEdit& e) {
 
 EditOutcome DesignEditor::Move(MoveEdit& e) {
   EditOutcome out;
+  if (EditCheck refused = CheckMove(*tree_, e)) return Refused(std::move(*refused));
   const DesignObject* o = tree_->Find(e.key);
   const DesignObject* parent = tree_->Find(e.parentKey);
-  if (!o || !parent || o->parentKey.isEmpty() || tree_->IsInSubtree(e.parentKey, e.key)) return out;
-  if (o->parentKey != e.parentKey && !tree_->FitsUnder(e.parentKey, tree_->SubtreeHeight(e.key)))
-    return out;  // it would nest deeper than the runtime opens
   const QString oldParent = o->parentKey;
   const int oldIndex = tree_->IndexInParent(e.key);
   const int lastIndex =
@@ -305,21 +402,21 @@ EditOutcome DesignEditor::Move(MoveEdit& e) {
   out.oldIndex = oldIndex;
   out.newParent = e.parentKey;
   out.newIndex = tree_->IndexInParent(e.key);
-  out.inverse = MoveEdit{e.key, oldParent, oldIndex};
+  out.inverse = MoveEdit{e.key, oldParent, oldIndex, true};
   return out;
 }
 
 EditOutcome DesignEditor::Rename(RenameEdit& e) {
   EditOutcome out;
+  if (EditCheck refused = CheckRename(*tree_, e)) return Refused(std::move(*refused));
   DesignObject* o = tree_->FindMutable(e.key);
-  if (!o || e.name.isEmpty() || o->parentKey.isEmpty()) return out;
   const QString oldName = GetAttribute(*o, kName);
   const bool oldGenerated = o->generatedName;
   const QString newKey = NameKey(e.name);
   if (newKey == o->key) {
     if (e.name == oldName && e.generatedName == oldGenerated) return out;  // nothing to change
   } else if (!tree_->RekeyNode(o->key, newKey)) {
-    return out;  // the name is taken
+    return out;  // the check above found the name free
   }
   o = tree_->FindMutable(newKey);
   SetAttribute(*o, kName, e.name);
@@ -329,16 +426,14 @@ EditOutcome DesignEditor::Rename(RenameEdit& e) {
   out.structural = true;
   out.key = out.select = newKey;
   out.oldKey = e.key;
-  out.inverse = RenameEdit{newKey, oldName, oldGenerated};
+  out.inverse = RenameEdit{newKey, oldName, oldGenerated, true};
   return out;
 }
 
 EditOutcome DesignEditor::SetAttributeOf(SetAttributeEdit& e) {
   EditOutcome out;
+  if (EditCheck refused = CheckSetAttribute(*tree_, e)) return Refused(std::move(*refused));
   DesignObject* o = tree_->FindMutable(e.key);
-  if (!o || e.name.isEmpty()) return out;
-  // The name belongs to the object, not to its class attribute: renames are their own edit.
-  if (!e.kept && e.name == kName) return out;
   const int at = AttributeIndex(*o, e.name, e.kept);
   SetAttributeEdit undo;
   undo.key = e.key;
@@ -375,7 +470,8 @@ EditOutcome DesignEditor::SetAttributeOf(SetAttributeEdit& e) {
 
 EditOutcome DesignEditor::InsertSubtree(InsertSubtreeEdit& e) {
   EditOutcome out;
-  if (e.entries.empty() || !tree_->FitsUnder(e.parentKey, EntriesHeight(e.entries))) return out;
+  if (EditCheck refused = CheckInsertSubtree(*tree_, e)) return Refused(std::move(*refused));
+  if (e.entries.empty()) return out;
   QString top;
   if (e.renameTaken) {
     // A paste: every entry named by CreateObject's rule, under the copy of its parent.
@@ -399,8 +495,6 @@ EditOutcome DesignEditor::InsertSubtree(InsertSubtreeEdit& e) {
     }
   } else {
     // The very records again: keys, names and order as they were.
-    for (const DesignObject& entry : e.entries)
-      if (tree_->Contains(entry.key)) return out;
     for (size_t i = 0; i < e.entries.size(); ++i) {
       DesignObject& entry = e.entries[i];
       const QString parent = i == 0 ? e.parentKey : entry.parentKey;
@@ -438,6 +532,41 @@ EditOutcome DesignEditor::ReplaceDesign(ReplaceDesignEdit& e) {
   out.kind = EditKind::ReplaceDesign;
   out.structural = true;
   out.key = out.select = kDialogs;
+  out.inverse = std::move(undo);
+  return out;
+}
+
+EditOutcome DesignEditor::ApplyCompound(CompoundEdit& e) {
+  if (EditCheck refused = CheckCompound(e)) return Refused(std::move(*refused));
+  EditOutcome out;
+  CompoundEdit undo;
+  for (Edit& part : e.edits) {
+    EditOutcome done = Apply(std::move(part));
+    if (done.refusal) {
+      // All or nothing: what the earlier parts did is taken back, last first.
+      for (auto it = undo.edits.rbegin(); it != undo.edits.rend(); ++it) Apply(std::move(*it));
+      return Refused(std::move(*done.refusal));
+    }
+    if (!done.changed) continue;
+    undo.edits.push_back(std::move(done.inverse));
+    done.inverse = std::monostate{};
+    out.structural = out.structural || done.structural;
+    out.expand << done.expand;
+    out.parts.push_back(std::move(done));
+  }
+  if (out.parts.empty()) return out;
+  std::reverse(undo.edits.begin(), undo.edits.end());
+  out.changed = true;
+  out.kind = EditKind::Compound;
+  out.key = out.parts.front().key;
+  // The selection goes where the last part that leaves an object to select put it.
+  out.select = kDialogs;
+  for (auto it = out.parts.rbegin(); it != out.parts.rend(); ++it) {
+    if (tree_->Contains(it->select)) {
+      out.select = it->select;
+      break;
+    }
+  }
   out.inverse = std::move(undo);
   return out;
 }

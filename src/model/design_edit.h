@@ -3,6 +3,11 @@
 // DesignEditor::Apply, which alone calls the tree's mutators and answers what changed together
 // with the edit that undoes it. Designs made aside (an import, a test, a benchmark) are built with
 // DesignBuilder and brought in whole by a ReplaceDesignEdit.
+//
+// Apply refuses, with a reason, every edit that breaks the rules of edit_rules.h; the edits it
+// answers as inverses are marked as restoring: they put back what stood in the design before, and
+// a design read from a hand-written file may nest objects in ways no edit may (the reader checks
+// no capacities), so the undo of an edit there is not refused by the placement and name rules.
 #include <QString>
 #include <QStringList>
 #include <memory>
@@ -11,6 +16,7 @@
 #include <vector>
 
 #include "model/design_tree.h"
+#include "model/edit_rules.h"
 
 namespace bxw {
 
@@ -33,6 +39,7 @@ struct MoveEdit {
   QString key;
   QString parentKey;
   int index = -1;
+  bool restores = false;  // only inverses set it (see above)
 };
 
 // A new name for the object (its key becomes the name in lower case). Refused when another
@@ -41,6 +48,7 @@ struct RenameEdit {
   QString key;
   QString name;
   bool generatedName = false;  // only undo sets it: the name the designer once made up
+  bool restores = false;       // only inverses set it (see above)
 };
 
 // One attribute of one object. A class attribute is set (absent and empty count as the same);
@@ -62,6 +70,7 @@ struct InsertSubtreeEdit {
   int index = -1;
   std::vector<DesignObject> entries;
   bool renameTaken = true;
+  bool restores = false;  // only inverses set it (see above)
 };
 
 // The whole design, for an import (and its undo), with the file it belongs to.
@@ -70,10 +79,29 @@ struct ReplaceDesignEdit {
   QString filePath;
 };
 
-using Edit = std::variant<std::monostate, AddObjectEdit, DeleteEdit, MoveEdit, RenameEdit,
-                          SetAttributeEdit, InsertSubtreeEdit, ReplaceDesignEdit>;
+struct CompoundEdit;
 
-enum class EditKind { None, Add, Delete, Move, Rename, SetAttribute, InsertSubtree, ReplaceDesign };
+using Edit = std::variant<std::monostate, AddObjectEdit, DeleteEdit, MoveEdit, RenameEdit,
+                          SetAttributeEdit, InsertSubtreeEdit, ReplaceDesignEdit, CompoundEdit>;
+
+// Several edits as one step (deleting or changing several objects at once): applied in order, each
+// through the same checks against the design the earlier ones left, all or nothing. Its inverse is
+// the list of the parts' inverses, last first. An import does not go into one.
+struct CompoundEdit {
+  std::vector<Edit> edits;
+};
+
+enum class EditKind {
+  None,
+  Add,
+  Delete,
+  Move,
+  Rename,
+  SetAttribute,
+  InsertSubtree,
+  ReplaceDesign,
+  Compound
+};
 
 // What an edit changed, for the views that follow it, and the edit that undoes it.
 struct EditOutcome {
@@ -90,7 +118,14 @@ struct EditOutcome {
   int newIndex = -1;
   QString attribute;  // a set attribute: which one
   Edit inverse;
+  EditCheck refusal;               // why nothing changed, when a rule refused the edit
+  std::vector<EditOutcome> parts;  // a compound: what each part changed, in order (no inverses)
 };
+
+// Whether the live design would take the edit, by the rules Apply enforces; nullopt when it would.
+// A compound's parts are checked one by one as it is applied, each against the design the parts
+// before it left, so here only what refuses a compound as a whole is answered.
+EditCheck CheckEdit(const DesignTree& tree, const Edit& edit);
 
 // The live design and its file. Owns the tree; everyone else reads it through Tree().
 class DesignEditor {
@@ -105,9 +140,10 @@ public:
   const QString& FilePath() const { return filePath_; }
   void SetFilePath(const QString& path) { filePath_ = path; }
 
-  // Applies the edit. Nothing changes (changed false, no inverse) when the edit is refused or
-  // would change nothing.
+  // Applies the edit. Nothing changes (changed false, no inverse) when the edit is refused (the
+  // outcome's refusal says why) or would change nothing.
   EditOutcome Apply(Edit edit);
+  EditCheck Check(const Edit& edit) const { return CheckEdit(*tree_, edit); }
 
   // Shorthands for building a design edit by edit; they answer the key of the new object (empty
   // when refused) and whether the attribute changed.
@@ -123,6 +159,7 @@ private:
   EditOutcome SetAttributeOf(SetAttributeEdit& e);
   EditOutcome InsertSubtree(InsertSubtreeEdit& e);
   EditOutcome ReplaceDesign(ReplaceDesignEdit& e);
+  EditOutcome ApplyCompound(CompoundEdit& e);
 
   std::unique_ptr<DesignTree> tree_;
   QString filePath_;

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "model/class_schema.h"
+#include "model/edit_rules.h"
 #include "platform/name_key.h"
 
 namespace bxw {
@@ -382,14 +383,6 @@ int ClassCapacity(const QString& cls) {
 
 namespace {
 
-// The class may go into the parent's class, and the parent's class takes it.
-bool ClassesFit(const QString& child, const QString& parent) {
-  const ClassFacts& c = FactsOfClass(child);
-  const ClassFacts& p = FactsOfClass(parent);
-  return (!c.onlyParent || parent == QLatin1String(c.onlyParent)) &&
-         (!p.onlyChild || child == QLatin1String(p.onlyChild));
-}
-
 bool IsFull(const QString& cls, int children) {
   const int capacity = ClassCapacity(cls);
   return capacity > 0 && children >= capacity;
@@ -411,7 +404,7 @@ void ApplyNewObjectDefaults(DesignObject& object, bool noCaptions) {
 }
 
 bool CanPasteInto(const DesignTree& tree, const DesignObject& source, const DesignObject& target) {
-  return ClassesFit(source.cls, target.cls) && !IsFull(target.cls, tree.ChildCount(target.key));
+  return !CheckPlacement(tree, source.cls, target.key, 1, true);
 }
 
 const DesignObject* OwningWindow(const DesignTree& tree, const QString& selectedKey) {
@@ -463,9 +456,8 @@ bool CanCut(const SelectionContext& c) {
 bool CanPaste(const DesignTree& tree, const SelectionContext& c,
               const DesignObject* clipboardObject, int clipboardHeight) {
   if (!c.selected || !clipboardObject) return false;
-  if (!tree.FitsUnder(c.selected->key, clipboardHeight)) return false;
-  if (c.canAddChildren && !c.full && CanPasteInto(tree, *clipboardObject, *c.selected)) return true;
-  return c.isRoot && clipboardObject->cls == QLatin1String("window");
+  // What the paste's edit would be asked: the root takes windows, a container what fits in it.
+  return !CheckPlacement(tree, clipboardObject->cls, c.selected->key, clipboardHeight, true);
 }
 
 bool CanExpandCollapse(const SelectionContext& c) {

@@ -1,51 +1,53 @@
 #include "model/drop_rules.h"
 
+#include "model/design_edit.h"
+
 namespace bxw {
+
+namespace {
+
+// The move the drop would make, asked of the edit layer's rules.
+DropDecision Decided(const DesignTree& tree, const QString& sourceKey, const QString& targetKey,
+                     bool asChild, int position) {
+  DropDecision d;
+  d.asChild = asChild;
+  d.position = position;
+  std::optional<MoveEdit> move = ResolveMove(tree, sourceKey, targetKey, asChild, position);
+  // No move to resolve (into its own subtree): the edit layer says why all the same.
+  const QString parent =
+      asChild ? targetKey : (tree.Find(targetKey) ? tree.Find(targetKey)->parentKey : QString());
+  d.refusal = CheckEdit(tree, move ? Edit(*move) : Edit(MoveEdit{sourceKey, parent, -1}));
+  d.move = move && !d.refusal;
+  return d;
+}
+
+}  // namespace
 
 DropDecision DecideDrop(const DesignTree& tree, const QString& sourceKey,
                         const QString& targetKey) {
-  DropDecision d;
   const DesignObject* source = tree.Find(sourceKey);
   const DesignObject* target = tree.Find(targetKey);
-  if (!source || !target || source == target) return d;
+  if (!source || !target || source == target) return {};
   const QLatin1String dialogs("dialogs");
-  if (source->cls == dialogs || target->cls == dialogs) return d;
+  // Dragging the root, or dropping on it: the tree's own rule, not an edit's.
+  if (source->cls == dialogs || target->cls == dialogs) return {};
 
-  const QString& sourceParent = source->parentKey;
-  const QString& targetParent = target->parentKey;
-  const DesignObject* parent = tree.Find(targetParent);
+  // Into an empty container as its only child; a window never goes into one.
+  if (IsContainerClass(target->cls) && source->cls != QLatin1String("window") &&
+      source->parentKey != target->key && target->children.isEmpty())
+    return Decided(tree, sourceKey, targetKey, true, kLast);
 
-  const bool sourceIsWindow = source->cls == QLatin1String("window");
-  if (IsContainerClass(target->cls) && !sourceIsWindow && sourceParent != target->key &&
-      target->children.isEmpty()) {
-    if (!CanPasteInto(tree, *source, *target)) return d;
-    d.move = true;
-    d.asChild = true;
-    d.position = kLast;
-    return d;
-  }
-
-  if (!parent) return d;
-  d.position = kAfter;
-  if (sourceParent == targetParent) {
-    if (parent->children.size() < 2) return d;
+  // Otherwise next to the target: after it, or before it when it comes first among siblings.
+  const DesignObject* parent = tree.Find(target->parentKey);
+  if (!parent) return {};
+  int position = kAfter;
+  if (source->parentKey == target->parentKey) {
+    if (parent->children.size() < 2) return {};
     const qsizetype s = parent->children.indexOf(source->key);
     const qsizetype t = parent->children.indexOf(target->key);
-    d.position = s < t ? kAfter : kBefore;
-  } else {
-    const int capacity = ClassCapacity(parent->cls);
-    const int count = static_cast<int>(parent->children.size());
-    if (capacity > 0 && count >= capacity) return d;
-    const ClassFacts& parentFacts = FactsOfClass(parent->cls);
-    if (parentFacts.onlyChild && source->cls != QLatin1String(parentFacts.onlyChild)) return d;
+    position = s < t ? kAfter : kBefore;
   }
-  const ClassFacts& sourceFacts = FactsOfClass(source->cls);
-  if (sourceFacts.onlyParent && parent->cls != QLatin1String(sourceFacts.onlyParent)) return d;
-  // Objects that a hand-written file put beside the windows are not reordered there either.
-  if (parent->cls == dialogs && !sourceIsWindow) return d;
-  // A move into the source's own subtree is refused by the store itself.
-  d.move = !tree.IsInSubtree(targetKey, sourceKey);
-  return d;
+  return Decided(tree, sourceKey, targetKey, false, position);
 }
 
 }  // namespace bxw

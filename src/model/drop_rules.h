@@ -3,6 +3,7 @@
 
 #include "model/class_schema.h"
 #include "model/design_tree.h"
+#include "model/edit_rules.h"
 
 namespace bxw {
 
@@ -10,6 +11,7 @@ struct DropDecision {
   bool move = false;     // false: the drop is rejected, the tree stays as it is
   bool asChild = false;  // into the target, last; else next to it
   int position = kAfter;
+  EditCheck refusal;  // a rejected drop that broke a rule of the edit layer: which and why
 };
 
 // Where dropping the dragged object on the target item puts it, by the tree's placement rules.

@@ -98,6 +98,7 @@ TEST_F(ShellTest, QuitAsksOnlyWithChangesAndTheOptionOn) {
   EXPECT_TRUE(designer->QuitRequested());
   EXPECT_EQ(requesters.Count("yesno"), 2);
   // The main window's close goes through the same test.
+  designer->Select(QStringLiteral("dialogs"));
   designer->AddObjectCommand(QStringLiteral("window"));
   requesters.yesNoAnswers = {false};
   EXPECT_FALSE(designer->Main()->close());

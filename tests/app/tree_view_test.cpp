@@ -1,3 +1,4 @@
+#include <QLabel>
 #include <QLineEdit>
 #include <QTest>
 
@@ -103,12 +104,21 @@ TEST_F(DropTest, RejectedDropsChangeNothingButStillRefresh) {
   Drag("dialogs", "button1");  // the root itself
   Drag("vbox1", "splitter1");  // into its own descendant
   Drag("button1", "button4");  // into a full splitter
+  // The help line says which rule refused the drop.
+  EXPECT_EQ(designer->HelpText()->text(),
+            QStringLiteral("'splitter1' (splitter) holds 2 objects and has them already."));
   EXPECT_EQ(Children("vbox1"), before);
   EXPECT_EQ(Children("splitter1"), (QStringList{"button4", "button5"}));
   EXPECT_EQ(designer->SelectedKey(), QStringLiteral("button1"));
   Drag("button2", QString());  // outside any item: the drag just ends
   EXPECT_FALSE(designer->Dragging());
   EXPECT_EQ(Children("vbox1"), before);
+  Drag("window2", "button1");
+  EXPECT_EQ(designer->HelpText()->text(),
+            QStringLiteral("A window can only be placed in the dialogs root."));
+  Drag("window1", "button1");  // a window onto its own gadget
+  EXPECT_EQ(designer->HelpText()->text(),
+            QStringLiteral("An object cannot be moved into itself or below itself."));
 }
 
 TEST_F(DropTest, DecisionsForTheListedCases) {

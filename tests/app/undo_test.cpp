@@ -2,6 +2,7 @@
 #include <QCheckBox>
 #include <QFile>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPointer>
@@ -255,6 +256,69 @@ TEST_F(UndoTest, QuittingWithEverythingOpenIsClean) {
 
 namespace {
 
+// Several edits at once (deleting several objects, say) are one step of the history: one undo
+// takes them all back, one redo does them all again, and the tree view follows each time.
+TEST_F(UndoTest, SeveralEditsAtOnceAreOneStep) {
+  const QString w = Add("dialogs", "window");
+  const QString vbox = Add(w, "vbox");
+  const QString b1 = Add(vbox, "button");
+  const QString b2 = Add(vbox, "button");
+  const QString text = Add(vbox, "text");
+  Select(b1);
+  const QString before = Design();
+  const int steps = designer->UndoStack().count();
+  // The items under an object, as the tree view shows them.
+  auto items = [&](const QString& key) {
+    QStringList out;
+    const QTreeWidgetItem* item = designer->ItemForKey(key);
+    for (int i = 0; item && i < item->childCount(); ++i) out << TreeView::KeyOf(item->child(i));
+    return out;
+  };
+
+  CompoundEdit e;
+  e.edits.push_back(DeleteEdit{b1});
+  e.edits.push_back(DeleteEdit{b2});
+  SetAttributeEdit caption;
+  caption.key = text;
+  caption.name = QStringLiteral("text");
+  caption.value = QStringLiteral("Left alone");
+  e.edits.push_back(std::move(caption));
+  ASSERT_TRUE(designer->Apply(std::move(e), EditSource::Command).changed);
+  EXPECT_EQ(designer->UndoStack().count(), steps + 1);
+  EXPECT_EQ(MenuItem(kUndo), QStringLiteral("Undo 3 changes\tCtrl+Z"));
+  EXPECT_EQ(items(vbox), QStringList{text});
+  EXPECT_EQ(designer->SelectedKey(), text);
+  const QString after = Design();
+
+  designer->Undo();
+  EXPECT_EQ(Design(), before);
+  EXPECT_EQ(items(vbox), (QStringList{b1, b2, text}));
+  EXPECT_EQ(designer->SelectedKey(), b1);
+  EXPECT_EQ(designer->TreeControl()->currentItem(), designer->ItemForKey(b1));
+  designer->Redo();
+  EXPECT_EQ(Design(), after);
+  EXPECT_EQ(items(vbox), QStringList{text});
+
+  // Deleting both buttons alone says so; a part the rules refuse leaves no step and says why.
+  designer->Undo();
+  CompoundEdit deletes;
+  deletes.edits.push_back(DeleteEdit{b1});
+  deletes.edits.push_back(DeleteEdit{b2});
+  designer->Apply(std::move(deletes), EditSource::Command);
+  EXPECT_EQ(MenuItem(kUndo), QStringLiteral("Undo Delete 2 objects\tCtrl+Z"));
+  const QString twoGone = Design();
+  const int stepsNow = designer->UndoStack().count();
+  CompoundEdit refused;
+  refused.edits.push_back(DeleteEdit{text});
+  refused.edits.push_back(AddObjectEdit{w, QStringLiteral("hbox"), QString(), false});
+  EXPECT_FALSE(designer->Apply(std::move(refused), EditSource::Command).changed);
+  EXPECT_EQ(Design(), twoGone);
+  EXPECT_EQ(designer->UndoStack().count(), stepsNow);
+  EXPECT_EQ(items(vbox), QStringList{text});
+  EXPECT_EQ(designer->HelpText()->text(),
+            QStringLiteral("'window1' (window) holds one object and has it already."));
+}
+
 // Objects never nest deeper below their window than the runtime opens (128 levels).
 TEST_F(UndoTest, AddPasteAndMovesStopAtTheNestingLimit) {
   DesignBuilder b;
@@ -274,6 +338,9 @@ TEST_F(UndoTest, AddPasteAndMovesStopAtTheNestingLimit) {
   designer->AddObjectCommand("button");
   EXPECT_EQ(designer->Tree().ChildCount("v128"), 0);
   EXPECT_EQ(designer->UndoStack().count(), 1);  // only the import
+  EXPECT_EQ(designer->HelpText()->text(),
+            QStringLiteral("Objects cannot nest more than 128 levels below their window: the "
+                           "dialog runtime opens no deeper."));
 
   Select("v127");  // one level left: a button fits, a box holding a button does not
   designer->AddObjectCommand("button");

@@ -138,8 +138,9 @@ TEST(SourceExport, ToFileWithExtensionRuleBomAndRunCode) {
 TEST(SourceExport, FontFacesAreWrittenAsSafeLiterals) {
   DesignFixture f;
   f.Add("dialogs", "window");
-  f.Add("window1", "text");
-  f.Add("window1", "text");
+  f.Add("window1", "vbox");
+  f.Add("vbox1", "text");
+  f.Add("vbox1", "text");
   f.Set("text1", "font", "Bad\") : RunProgram(\"x|10|256");
   f.Set("text2", "font", "Two\r\nLines\\|9|0");
   QString text, refusal;
@@ -207,7 +208,10 @@ TEST(SourceExport, NamesThatCannotBeDeclaredAreRefused) {
       {"w",
        "ecb_ok",
        {},
-       [](DesignFixture& f) { f.Add("w", "button", "ok"); },
+       [](DesignFixture& f) {
+         f.Add("dialogs", "window", "w2");  // the window w holds its one object already
+         f.Add("w2", "button", "ok");
+       },
        "button 'ecb_ok': name \"ecb_ok\"" + clash},
       {"w", "ecb_ok", {}, {}, "exported"},
       // Define E = WaitWindowEvent() in the event loop.

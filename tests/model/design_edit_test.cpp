@@ -277,4 +277,246 @@ TEST_F(EditTest, ReplacingTheDesignKeepsEveryReaderOfTheTree) {
   EXPECT_TRUE(tree.Contains("cancel"));
 }
 
+// The edits the rules refuse, each with its reason, and the design stays as it was. The menus,
+// the drop rules and paste ask CheckEdit, which answers the same before anything changes.
+TEST_F(EditTest, IllegalEditsAreRefusedWithTheirReason) {
+  struct Case {
+    const char* what;
+    std::function<Edit()> make;
+    EditRule rule;
+    const char* reason;
+  };
+  const std::vector<Case> cases = {
+      {"a button under a button",
+       [] {
+         return Edit(AddObjectEdit{"ok", "button", QString(), false});
+       },
+       EditRule::NotAContainer, "'OK' (button) cannot hold other objects."},
+      {"a tab under a vbox",
+       [] {
+         return Edit(AddObjectEdit{"vbox1", "tab", QString(), false});
+       },
+       EditRule::OnlyParent, "A tab can only be placed in a panel."},
+      {"a button under the root",
+       [] {
+         return Edit(AddObjectEdit{"dialogs", "button", QString(), false});
+       },
+       EditRule::OnlyChild, "Only a window can be placed in the dialogs root."},
+      {"a second child into a window",
+       [] {
+         return Edit(AddObjectEdit{"main", "hbox", QString(), false});
+       },
+       EditRule::Full, "'Main' (window) holds one object and has it already."},
+      {"an object of an unknown class",
+       [] {
+         return Edit(AddObjectEdit{"vbox1", "gadget", QString(), false});
+       },
+       EditRule::UnknownClass, "There is no object class 'gadget'."},
+      {"a second root",
+       [] {
+         return Edit(AddObjectEdit{"vbox1", "dialogs", QString(), false});
+       },
+       EditRule::RootFixed, "A design has one dialogs root only."},
+      {"a window moved into a vbox",
+       [] {
+         return Edit(MoveEdit{"other", "vbox1", -1});
+       },
+       EditRule::OnlyParent, "A window can only be placed in the dialogs root."},
+      {"a button moved under the root",
+       [] {
+         return Edit(MoveEdit{"ok", "dialogs", -1});
+       },
+       EditRule::OnlyChild, "Only a window can be placed in the dialogs root."},
+      {"a box moved into a full window",
+       [] {
+         return Edit(MoveEdit{"gridbox1", "main", -1});
+       },
+       EditRule::Full, "'Main' (window) holds one object and has it already."},
+      {"a box moved into a button",
+       [] {
+         return Edit(MoveEdit{"gridbox1", "cancel", -1});
+       },
+       EditRule::NotAContainer, "'Cancel' (button) cannot hold other objects."},
+      {"a box moved into its own subtree",
+       [] {
+         return Edit(MoveEdit{"vbox1", "hbox1", -1});
+       },
+       EditRule::OwnSubtree, "An object cannot be moved into itself or below itself."},
+      {"the root moved",
+       [] {
+         return Edit(MoveEdit{"dialogs", "main", -1});
+       },
+       EditRule::RootFixed, "The dialogs root cannot be moved."},
+      {"a window pasted into a box",
+       [&] {
+         return Edit(InsertSubtreeEdit{"gridbox1", -1, CopySubtree(tree, "main"), true});
+       },
+       EditRule::OnlyParent, "A window can only be placed in the dialogs root."},
+      {"a paste holding an unknown class",
+       [&] {
+         std::vector<DesignObject> entries = CopySubtree(tree, "hbox1");
+         entries.back().cls = QStringLiteral("gadget");
+         return Edit(InsertSubtreeEdit{"gridbox1", -1, std::move(entries), true});
+       },
+       EditRule::UnknownClass, "There is no object class 'gadget'."},
+      {"the root deleted", [] { return Edit(DeleteEdit{"dialogs"}); }, EditRule::RootFixed,
+       "The dialogs root cannot be deleted."},
+      {"an absent object deleted", [] { return Edit(DeleteEdit{"nosuch"}); },
+       EditRule::NoSuchObject, "There is no object 'nosuch' in the design."},
+      {"a taken name in other letters",
+       [] {
+         return Edit(RenameEdit{"ok", "CANCEL"});
+       },
+       EditRule::NameTaken, "This name is already used by another object."},
+      {"an empty name",
+       [] {
+         return Edit(RenameEdit{"ok", ""});
+       },
+       EditRule::NameEmpty, "An object needs a name."},
+      {"a button named as no identifier",
+       [] {
+         return Edit(RenameEdit{"ok", "2ok"});
+       },
+       EditRule::NameNotIdentifier, "This object name must start with a-Z or _ character"},
+      {"a window named with a space",
+       [] {
+         return Edit(RenameEdit{"main", "main window"});
+       },
+       EditRule::NameNotIdentifier, "Only the following characters may pass:\r\na-z_A-Z_0-9"},
+      {"the root renamed",
+       [] {
+         return Edit(RenameEdit{"dialogs", "top"});
+       },
+       EditRule::RootFixed, "The dialogs root cannot be renamed."},
+      {"the name as an attribute", [] { return Edit(Attr("ok", "name", "Other")); },
+       EditRule::NameIsNoAttribute, "An object's name changes by renaming the object."},
+      {"several edits, one of them illegal",
+       [] {
+         CompoundEdit e;
+         e.edits.push_back(Attr("ok", "text", "Fine"));
+         e.edits.push_back(DeleteEdit{"cancel"});
+         e.edits.push_back(AddObjectEdit{"text1", "button", QString(), false});
+         e.edits.push_back(Attr("text1", "text", "never"));
+         return Edit(std::move(e));
+       },
+       EditRule::NotAContainer, "'text1' (text) cannot hold other objects."},
+      {"an import among several edits",
+       [] {
+         CompoundEdit e;
+         e.edits.push_back(Attr("ok", "text", "Fine"));
+         e.edits.push_back(ReplaceDesignEdit{NewEmptyDesign(), QString()});
+         return Edit(std::move(e));
+       },
+       EditRule::NotInACompound,
+       "An import replaces the whole design and cannot be one of several edits."},
+  };
+  const QStringList before = Dump(tree);
+  for (const Case& c : cases) {
+    Edit edit = c.make();
+    // A compound's parts are judged as they are applied; CheckEdit judges single edits ahead.
+    const bool severalParts =
+        std::holds_alternative<CompoundEdit>(edit) && c.rule != EditRule::NotInACompound;
+    const EditCheck asked = editor.Check(edit);
+    if (!severalParts) {
+      ASSERT_TRUE(asked) << c.what;
+      EXPECT_EQ(asked->rule, c.rule) << c.what;
+    }
+    const EditOutcome out = editor.Apply(std::move(edit));
+    EXPECT_FALSE(out.changed) << c.what;
+    ASSERT_TRUE(out.refusal) << c.what;
+    EXPECT_EQ(out.refusal->rule, c.rule) << c.what;
+    EXPECT_EQ(out.refusal->reason, QString::fromUtf8(c.reason)) << c.what;
+    EXPECT_TRUE(std::holds_alternative<std::monostate>(out.inverse)) << c.what;
+    EXPECT_EQ(Dump(tree), before) << c.what;
+  }
+  // What the rules allow passes the same check and applies.
+  EXPECT_FALSE(editor.Check(AddObjectEdit{"dialogs", "window", QString(), false}));
+  EXPECT_FALSE(editor.Check(MoveEdit{"text1", "hbox1", 0}));
+  EXPECT_FALSE(editor.Check(RenameEdit{"ok", "Ok"}));
+  EXPECT_TRUE(editor.Apply(AddObjectEdit{"gridbox1", "panel", QString(), false}).changed);
+  EXPECT_TRUE(editor.Apply(AddObjectEdit{"panel1", "tab", QString(), false}).changed);
+  EXPECT_EQ(editor.Apply(AddObjectEdit{"panel1", "button", QString(), false}).refusal->reason,
+            QStringLiteral("Only a tab can be placed in a panel."));
+}
+
+// A hand-written file may nest objects as no edit may (the reader checks no capacities): the undo
+// of an edit there puts back what stood, names the file gave included.
+TEST_F(EditTest, UndoRestoresWhatAHandWrittenFileNested) {
+  DesignBuilder b;
+  auto add = [&](const char* parent, const char* cls, const char* name) {
+    return b.CreateObject(parent, cls, name, nullptr, kLast, true, false);
+  };
+  add("dialogs", "window", "w");
+  add("w", "vbox", "first");
+  add("w", "vbox", "second");            // a second child of a window
+  add("first", "tab", "stray");          // a tab outside a panel
+  add("second", "hbox", "left column");  // a name that generated code could not use
+  add("left column", "button", "my button");
+  editor.Apply(ReplaceDesignEdit{b.Take(), QString()});
+  const QStringList before = Dump(tree);
+  std::vector<Edit> edits;
+  edits.push_back(DeleteEdit{"second"});             // its undo meets a full window
+  edits.push_back(DeleteEdit{"stray"});              // its undo puts a tab into a box
+  edits.push_back(MoveEdit{"second", "first", -1});  // its undo too meets a full window
+  edits.push_back(RenameEdit{"my button", "ok"});    // its undo gives the name back
+  for (Edit& e : edits) {
+    EditOutcome done = editor.Apply(std::move(e));
+    ASSERT_TRUE(done.changed);
+    EditOutcome undone = editor.Apply(std::move(done.inverse));
+    EXPECT_TRUE(undone.changed);
+    EXPECT_FALSE(undone.refusal);
+    EXPECT_EQ(Dump(tree), before);
+  }
+  // A new edit obeys the rules all the same.
+  EditOutcome out = editor.Apply(MoveEdit{"stray", "second", -1});
+  ASSERT_TRUE(out.refusal);
+  EXPECT_EQ(out.refusal->rule, EditRule::OnlyParent);
+  EXPECT_EQ(Dump(tree), before);
+}
+
+// Several edits applied as one and taken back as one.
+TEST_F(EditTest, ACompoundIsUndoneAndRedoneAsOneStep) {
+  const QStringList before = Dump(tree);
+  CompoundEdit e;
+  e.edits.push_back(DeleteEdit{"ok"});
+  e.edits.push_back(DeleteEdit{"cancel"});
+  e.edits.push_back(Attr("text1", "text", "Done"));
+  e.edits.push_back(Attr("text1", "text", "Done"));  // changes nothing: no part of the step
+  e.edits.push_back(RenameEdit{"text1", "Caption"});
+  e.edits.push_back(MoveEdit{"caption", "hbox1", -1});
+  EditOutcome done = editor.Apply(std::move(e));
+  ASSERT_TRUE(done.changed);
+  EXPECT_EQ(done.kind, EditKind::Compound);
+  EXPECT_TRUE(done.structural);
+  ASSERT_EQ(done.parts.size(), 5u);
+  EXPECT_EQ(done.parts[0].kind, EditKind::Delete);
+  EXPECT_EQ(done.parts[4].kind, EditKind::Move);
+  EXPECT_EQ(done.select, QStringLiteral("caption"));
+  EXPECT_EQ(tree.Find("hbox1")->children, QStringList{"caption"});
+  const QStringList after = Dump(tree);
+
+  EditOutcome undone = editor.Apply(std::move(done.inverse));
+  ASSERT_TRUE(undone.changed);
+  EXPECT_EQ(undone.kind, EditKind::Compound);
+  EXPECT_EQ(Dump(tree), before);
+  EXPECT_EQ(undone.select, QStringLiteral("ok"));  // where the first part stood
+  EditOutcome redone = editor.Apply(std::move(undone.inverse));
+  EXPECT_EQ(Dump(tree), after);
+  editor.Apply(std::move(redone.inverse));
+  EXPECT_EQ(Dump(tree), before);
+
+  // Nothing to do is no step; a compound inside a compound is one more part.
+  EXPECT_FALSE(editor.Apply(CompoundEdit{}).changed);
+  CompoundEdit outer;
+  CompoundEdit inner;
+  inner.edits.push_back(DeleteEdit{"ok"});
+  outer.edits.push_back(std::move(inner));
+  outer.edits.push_back(DeleteEdit{"hbox1"});
+  EditOutcome nested = editor.Apply(std::move(outer));
+  ASSERT_TRUE(nested.changed);
+  EXPECT_FALSE(tree.Contains("hbox1"));
+  editor.Apply(std::move(nested.inverse));
+  EXPECT_EQ(Dump(tree), before);
+}
+
 }  // namespace

@@ -46,11 +46,13 @@ TEST_F(PreviewTest, ShowsTheOwningWindowAndClearsForTheRoot) {
 }
 
 TEST_F(PreviewTest, RuntimeErrorsShowInTheTitle) {
-  const QString w = Add("dialogs", "window");
-  const QString vbox = Add(w, "vbox");
-  // A tab outside a panel cannot be made through the menus, but an imported file can hold one.
-  ASSERT_TRUE(
-      designer->Apply(AddObjectEdit{vbox, "tab", QString(), false}, EditSource::Command).changed);
+  // A tab outside a panel cannot be made by an edit, but an imported file can hold one.
+  DesignBuilder b;
+  const QString w =
+      b.CreateObject("dialogs", "window", "window1", nullptr, kLast, false, false)->key;
+  b.CreateObject(w, "vbox", "vbox1", nullptr, kLast, false, false);
+  b.CreateObject("vbox1", "tab", "tab1", nullptr, kLast, false, false);
+  designer->Apply(ReplaceDesignEdit{b.Take(), QString()}, EditSource::Import);
   EXPECT_EQ(
       Title(),
       QStringLiteral("Boxwright [1.0.1.8]: (error: <tab> node requiers a parent <panel> node.)"));

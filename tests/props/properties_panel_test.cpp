@@ -113,8 +113,9 @@ TEST_F(PanelTest, WindowRowsInDisplayOrder) {
 }
 
 TEST_F(PanelTest, ButtonInGridboxThenInHbox) {
-  const QString grid = Add(win, QStringLiteral("gridbox"));
-  const QString row = Add(win, QStringLiteral("hbox"));
+  const QString column = Add(win, QStringLiteral("vbox"));  // a window holds one object
+  const QString grid = Add(column, QStringLiteral("gridbox"));
+  const QString row = Add(column, QStringLiteral("hbox"));
   const QString button = Add(grid, QStringLiteral("button"));
   Show(button);
   const QStringList expected{"childs",
@@ -220,7 +221,8 @@ TEST_F(PanelTest, FlagsWithSpacesAndMixedCaseShowTicked) {
 }
 
 TEST_F(PanelTest, ExpandDropDownsListGeneratedItems) {
-  const QString hbox = Add(win, QStringLiteral("hbox"));
+  const QString column = Add(win, QStringLiteral("vbox"));  // a window holds one object
+  const QString hbox = Add(column, QStringLiteral("hbox"));
   for (int i = 0; i < 3; ++i) Add(hbox, QStringLiteral("button"));
   Show(hbox);
   auto* expand = Editor<QComboBox>(QStringLiteral("expand"));
@@ -228,7 +230,7 @@ TEST_F(PanelTest, ExpandDropDownsListGeneratedItems) {
   EXPECT_FALSE(expand->isEditable());
   EXPECT_EQ(Items(expand), (QStringList{"", "yes", "no", "equal", "item:1", "item:2", "item:3"}));
 
-  const QString grid = Add(win, QStringLiteral("gridbox"));
+  const QString grid = Add(column, QStringLiteral("gridbox"));
   Set(grid, QStringLiteral("columns"), QStringLiteral("4"));
   Set(grid, QStringLiteral("rowexpand"), QStringLiteral("item:2"));
   Add(grid, QStringLiteral("button"));
@@ -301,11 +303,15 @@ TEST_F(PanelTest, HelpLineAndTitleFollowTheSelection) {
   EXPECT_EQ(window->windowTitle(), QStringLiteral("Properties"));
   EXPECT_EQ(area->widget()->findChildren<QWidget*>().size(), 0);
 
-  // A class the schema does not know: the four fact rows only.
-  ASSERT_EQ(this->editor.Add(win, QStringLiteral("oddity"), QStringLiteral("odd1")),
-            QStringLiteral("odd1"));
-  Set(QStringLiteral("odd1"), QStringLiteral("width"), QStringLiteral("5"));
-  Show(QStringLiteral("odd1"));
+  // A class the schema does not know (no edit makes one, but the panel copes): the four fact rows
+  // only.
+  DesignObject odd;
+  odd.key = QStringLiteral("odd1");
+  odd.cls = QStringLiteral("oddity");
+  odd.parentKey = win;
+  SetAttribute(odd, QStringLiteral("name"), QStringLiteral("odd1"));
+  SetAttribute(odd, QStringLiteral("width"), QStringLiteral("5"));
+  panel->ShowProperties(&odd);
   EXPECT_EQ(panel->RowNamesInOrder(), (QStringList{"childs", "class", "name", "parent"}));
   EXPECT_EQ(help->text(), QStringLiteral("odd1 (oddity)"));
 
