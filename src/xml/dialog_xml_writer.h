@@ -16,7 +16,10 @@ namespace bxw {
 
 enum class XmlBuildMode { Preview = 1, Design = 2, CodeExport = 3 };
 
-// Window key under which whatever belongs to the whole document (the root's font) is filed.
+// The code-export tables file everything under a window key: a gadget's lines under its window's
+// name, a window's own under the empty text, and what belongs to the whole document (the root's
+// font) under this marker. The '#'s keep it unlike any window name a design uses; source export
+// writes its lines before every window's.
 inline const QString kDocumentWindowKey = QStringLiteral("####BXWSPECIAL#####");
 
 // ---- preview styling --------------------------------------------------------------------------
