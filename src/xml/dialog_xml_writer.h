@@ -86,10 +86,6 @@ struct CodeExportTables {
   void Clear();
 };
 
-// Files one designer-only attribute (onevent, variable, frontcolor, backcolor, tooltip, font).
-void CollectForCode(CodeExportTables& tables, const QString& attribute, const QString& value,
-                    const QString& windowKey, const DesignObject& object);
-
 // The PureBasic escaped-string form (~"...") of a text, without the quotes.
 QString EscapePureBasicString(const QString& text);
 
