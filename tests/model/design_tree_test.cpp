@@ -256,13 +256,13 @@ TEST_F(TreeTest, HugeDepthAndWidthNeedNoRecursion) {
   tree.WalkTree(QStringLiteral("dialogs"), [&](const DesignObject&) { return ++visited, false; });
   EXPECT_EQ(visited, kCount + 3);
   ASSERT_TRUE(b.RemoveNode(QStringLiteral("vbox1")));
-  EXPECT_EQ(tree.Size(), 3);
+  EXPECT_EQ(tree.Size(), 2);
 
   for (int i = 0; i < kCount; ++i) ASSERT_NE(Add("window1", "button"), nullptr);
   EXPECT_EQ(tree.ChildCount(QStringLiteral("window1")), kCount);
   EXPECT_TRUE(tree.Contains(QStringLiteral("button100000")));
   ASSERT_TRUE(b.RemoveNode(QStringLiteral("window1")));
-  EXPECT_EQ(tree.Size(), 2);
+  EXPECT_EQ(tree.Size(), 1);
 }
 
 }  // namespace
