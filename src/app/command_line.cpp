@@ -1,5 +1,7 @@
 #include "app/command_line.h"
 
+#include "bxw_version.h"
+
 namespace bxw {
 
 namespace {

@@ -1,21 +1,19 @@
 #include "app/command_menu.h"
 
 #include <QAction>
+#include <QKeySequence>
 #include <QMenu>
+#include <bit>
 #include <vector>
 
 namespace bxw {
 
 namespace {
 
-enum class Kind { Item, Separator, Begin, End };
-// When an entry is part of the menu at all.
-enum class Shown { Always, IsRoot, CanAddGadget, CanAddTab, CanAddAny };
-// When a shown item can be chosen.
-enum class Enabled {
+// When an item can be chosen; CommandEnabled decides each.
+enum class Rule {
   Always,
   Never,
-  AddMenu,
   Cut,
   Copy,
   Paste,
@@ -27,356 +25,405 @@ enum class Enabled {
   Redo,
   TestWindow
 };
-// Settings shown as check marks.
-enum class Check {
-  None,
-  DpiPatch,
-  NoLoop,
-  Export2Clipboard,
-  RunCode,
-  NoCaptions,
-  ConfirmDelete,
-  ConfirmChanges
-};
-// Captions that depend on the state; Fixed uses the entry's text.
-enum class Caption { Fixed, AddMenu, Paste, ExportCode, ExportXml, Undo, Redo };
 
-struct Entry {
-  Kind kind;
-  Command command = Command::None;
-  const char* text = "";
-  Shown shown = Shown::Always;
-  Enabled enabled = Enabled::Always;
-  Check check = Check::None;
-  Caption caption = Caption::Fixed;
+// One record per command. The caption is the item's text before its shortcut; the few captions
+// that follow the state start from it (see BaseCaption). Keys: the first is shown in the menu.
+struct CommandInfo {
+  Command command;
+  const char* caption;
+  Rule rule = Rule::Always;
+  QKeyCombination keys[2] = {Qt::Key_unknown, Qt::Key_unknown};
+  bool Settings::*setting = nullptr;  // the setting a toggle flips and shows as its check mark
 };
 
-constexpr Command Add(int number) {
-  return static_cast<Command>(number);
-}
+constexpr QKeyCombination kNone = Qt::Key_unknown;
 
-Entry Item(Command c, const char* text, Shown shown = Shown::Always,
-           Enabled enabled = Enabled::Always) {
-  return {Kind::Item, c, text, shown, enabled};
-}
-Entry Toggle(Command c, const char* text, Check check) {
-  return {Kind::Item, c, text, Shown::Always, Enabled::Always, check};
-}
-Entry Heading(Command c, const char* text) {
-  return {Kind::Item, c, text, Shown::Always, Enabled::Never};
-}
-Entry Dynamic(Command c, Caption caption, Enabled enabled) {
-  return {Kind::Item, c, "", Shown::Always, enabled, Check::None, caption};
-}
-Entry Separator(Shown shown = Shown::Always) {
-  return {Kind::Separator, Command::None, "", shown};
-}
-Entry Begin(const char* text, Shown shown = Shown::Always) {
-  return {Kind::Begin, Command::None, text, shown};
-}
-Entry End() {
-  return {Kind::End};
-}
-
-// The whole context menu, top to bottom.
-const std::vector<Entry>& Table() {
-  static const std::vector<Entry> table = {
-      {Kind::Begin, Command::None, "", Shown::Always, Enabled::AddMenu, Check::None,
-       Caption::AddMenu},
-      Item(Add(14), "Window\t1", Shown::IsRoot),
-      Begin("Container", Shown::CanAddAny),
-      Item(Add(15), "HBox", Shown::CanAddGadget),
-      Item(Add(16), "VBox", Shown::CanAddGadget),
-      Item(Add(17), "GridBox", Shown::CanAddGadget),
-      Item(Add(23), "Splitter\t2", Shown::CanAddGadget),
-      Separator(Shown::CanAddGadget),
-      Item(Add(18), "MultiBox", Shown::CanAddGadget),
-      Separator(Shown::CanAddGadget),
-      Item(Add(19), "SingleBox\t1", Shown::CanAddGadget),
-      Item(Add(20), "Container\t1", Shown::CanAddGadget),
-      Item(Add(22), "Frame\t1", Shown::CanAddGadget),
-      Item(Add(21), "ScrollArea\t1", Shown::CanAddGadget),
-      Separator(Shown::CanAddGadget),
-      Item(Add(24), "Panel", Shown::CanAddGadget),
-      Item(Add(51), "Tab", Shown::CanAddTab),
-      End(),
-      Separator(Shown::CanAddGadget),
-      Begin("Button / Input", Shown::CanAddGadget),
-      Item(Add(25), "Button"),
-      Item(Add(26), "ButtonImage"),
-      Separator(),
-      Item(Add(27), "CheckBox"),
-      Item(Add(28), "OptionBox"),
-      Separator(),
-      Item(Add(44), "ScrollBar"),
-      Item(Add(45), "TrackBar"),
-      Item(Add(46), "SpinBox"),
-      End(),
-      Begin("Image / Display", Shown::CanAddGadget),
-      Item(Add(35), "Canvas"),
-      Item(Add(36), "Image"),
-      Separator(),
-      Item(Add(49), "ProgressBar"),
-      End(),
-      Begin("Text / String", Shown::CanAddGadget),
-      Item(Add(29), "Editor"),
-      Item(Add(30), "String"),
-      Item(Add(31), "Text"),
-      Item(Add(32), "Scintilla"),
-      Separator(),
-      Item(Add(33), "IP address"),
-      Item(Add(34), "Hyperlink"),
-      Item(Add(50), "Web"),
-      Separator(),
-      Item(Add(47), "Date"),
-      Item(Add(48), "Calendar"),
-      End(),
-      Begin("List", Shown::CanAddGadget),
-      Item(Add(37), "ListCombo"),
-      Item(Add(38), "ListIcon"),
-      Item(Add(39), "ListView"),
-      Separator(),
-      Item(Add(40), "TreeView"),
-      Separator(),
-      Item(Add(41), "ExplorerCombo"),
-      Item(Add(42), "ExplorerList"),
-      Item(Add(43), "ExplorerTree"),
-      End(),
-      Separator(Shown::CanAddGadget),
-      Item(Add(52), "Empty", Shown::CanAddGadget),
-      End(),
-      Separator(),
-      Item(Command::Cut, "Cut\tCtrl+X", Shown::Always, Enabled::Cut),
-      Item(Command::Copy, "Copy\tCtrl+C", Shown::Always, Enabled::Copy),
-      Dynamic(Command::Paste, Caption::Paste, Enabled::Paste),
-      Separator(),
-      Item(Command::Delete, "Delete\tDel", Shown::Always, Enabled::Delete),
-      Item(Command::Rename, "Rename\tF2", Shown::Always, Enabled::Rename),
-      Separator(),
-      Item(Command::ExpandBranch, "Expand ++", Shown::Always, Enabled::ExpandCollapse),
-      Item(Command::CollapseBranch, "Collapse ++", Shown::Always, Enabled::ExpandCollapse),
-      Separator(),
-      Begin("BXW Config"),
-      Heading(Command::HeadingExport, "# Code and XML export #"),
-      Toggle(Command::ToggleDpiPatch, "Apply DPI-awareness patch", Check::DpiPatch),
-      Toggle(Command::ToggleNoLoop, "Don't add event loop", Check::NoLoop),
-      Toggle(Command::ToggleExportToClipboard, "Export to clipboard", Check::Export2Clipboard),
-      Toggle(Command::ToggleOpenPbFile, "Open .pb file after export", Check::RunCode),
-      Heading(Command::HeadingOther, "# Other #"),
-      Toggle(Command::ToggleEmptyText, "Empty text for new objects", Check::NoCaptions),
-      Toggle(Command::ToggleConfirmDelete, "Confirm tree object deletion", Check::ConfirmDelete),
-      Toggle(Command::ToggleWarnUnsaved, "Warn about unsaved changes", Check::ConfirmChanges),
-      End(),
-      Item(Command::RefreshUi, "Refresh UI"),
-      Item(Command::TestWindow, "Test window\tCtrl+T", Shown::Always, Enabled::TestWindow),
-      Separator(),
-      Dynamic(Command::ExportCode, Caption::ExportCode, Enabled::Export),
-      Dynamic(Command::ExportXml, Caption::ExportXml, Enabled::Export),
-      Separator(),
-      Item(Command::ImportXml, "Import XML..\tCtrl+O"),
-      Separator(),
-      Dynamic(Command::Undo, Caption::Undo, Enabled::Undo),
-      Dynamic(Command::Redo, Caption::Redo, Enabled::Redo),
-      Separator(),
-      Item(Command::Quit, "Quit\tCtrl+Q"),
+const std::vector<CommandInfo>& Commands() {
+  static const std::vector<CommandInfo> table = {
+      {Command::Delete, "Delete", Rule::Delete, {Qt::Key_Delete}},
+      {Command::Rename, "Rename", Rule::Rename, {Qt::Key_F2}},
+      {Command::Cut, "Cut", Rule::Cut, {Qt::CTRL | Qt::Key_X}},
+      {Command::Copy, "Copy", Rule::Copy, {Qt::CTRL | Qt::Key_C}},
+      {Command::Paste, "Paste", Rule::Paste, {Qt::CTRL | Qt::Key_V}},
+      {Command::ExportCode, "Export Code", Rule::Export, {Qt::CTRL | Qt::Key_E}},
+      {Command::ExportXml, "Export XML", Rule::Export, {Qt::CTRL | Qt::Key_S}},
+      {Command::ImportXml, "Import XML..", Rule::Always, {Qt::CTRL | Qt::Key_O}},
+      {Command::RefreshUi, "Refresh UI"},
+      {AddCommand(14), "Window\t1"},
+      {AddCommand(15), "HBox"},
+      {AddCommand(16), "VBox"},
+      {AddCommand(17), "GridBox"},
+      {AddCommand(18), "MultiBox"},
+      {AddCommand(19), "SingleBox\t1"},
+      {AddCommand(20), "Container\t1"},
+      {AddCommand(21), "ScrollArea\t1"},
+      {AddCommand(22), "Frame\t1"},
+      {AddCommand(23), "Splitter\t2"},
+      {AddCommand(24), "Panel"},
+      {AddCommand(25), "Button"},
+      {AddCommand(26), "ButtonImage"},
+      {AddCommand(27), "CheckBox"},
+      {AddCommand(28), "OptionBox"},
+      {AddCommand(29), "Editor"},
+      {AddCommand(30), "String"},
+      {AddCommand(31), "Text"},
+      {AddCommand(32), "Scintilla"},
+      {AddCommand(33), "IP address"},
+      {AddCommand(34), "Hyperlink"},
+      {AddCommand(35), "Canvas"},
+      {AddCommand(36), "Image"},
+      {AddCommand(37), "ListCombo"},
+      {AddCommand(38), "ListIcon"},
+      {AddCommand(39), "ListView"},
+      {AddCommand(40), "TreeView"},
+      {AddCommand(41), "ExplorerCombo"},
+      {AddCommand(42), "ExplorerList"},
+      {AddCommand(43), "ExplorerTree"},
+      {AddCommand(44), "ScrollBar"},
+      {AddCommand(45), "TrackBar"},
+      {AddCommand(46), "SpinBox"},
+      {AddCommand(47), "Date"},
+      {AddCommand(48), "Calendar"},
+      {AddCommand(49), "ProgressBar"},
+      {AddCommand(50), "Web"},
+      {AddCommand(51), "Tab"},
+      {AddCommand(52), "Empty"},
+      {Command::ToggleExportToClipboard, "Export to clipboard", Rule::Always, {},
+       &Settings::Export2Clipboard},
+      {Command::ToggleEmptyText, "Empty text for new objects", Rule::Always, {},
+       &Settings::NoCaptions},
+      {Command::ToggleWarnUnsaved, "Warn about unsaved changes", Rule::Always, {},
+       &Settings::ConfirmChanges},
+      {Command::ToggleOpenPbFile, "Open .pb file after export", Rule::Always, {},
+       &Settings::RunCode},
+      {Command::ToggleDpiPatch, "Apply DPI-awareness patch", Rule::Always, {},
+       &Settings::DPIPatch},
+      {Command::ToggleConfirmDelete, "Confirm tree object deletion", Rule::Always, {},
+       &Settings::ConfirmDelete},
+      {Command::ToggleNoLoop, "Don't add event loop", Rule::Always, {}, &Settings::NoLoop},
+      {Command::ExpandBranch, "Expand ++", Rule::ExpandCollapse},
+      {Command::CollapseBranch, "Collapse ++", Rule::ExpandCollapse},
+      {Command::HeadingExport, "# Code and XML export #", Rule::Never},
+      {Command::HeadingOther, "# Other #", Rule::Never},
+      {Command::Undo, "Undo", Rule::Undo, {Qt::CTRL | Qt::Key_Z}},
+      {Command::Redo, "Redo", Rule::Redo, {Qt::CTRL | Qt::Key_Y, Qt::CTRL | Qt::SHIFT | Qt::Key_Z}},
+      {Command::TestWindow, "Test window", Rule::TestWindow, {Qt::CTRL | Qt::Key_T}},
+      {Command::Quit, "Quit", Rule::Always, {Qt::CTRL | Qt::Key_Q}},
   };
   return table;
 }
 
-struct Decisions {
-  const MenuState& s;
-  bool canAddGadget = false;
-  bool canAddTab = false;
+const CommandInfo* InfoOf(Command c) {
+  for (const CommandInfo& info : Commands())
+    if (info.command == c) return &info;
+  return nullptr;
+}
 
-  explicit Decisions(const MenuState& state) : s(state) {
-    const SelectionContext& c = s.selection;
-    canAddGadget = c.canAddChildren && !c.full && !c.isPanel && !c.atNestingLimit;
-    canAddTab = c.canAddChildren && !c.full && c.isPanel && !c.atNestingLimit;
+// The item's text before its shortcut, for the captions that follow the state.
+QString BaseCaption(const CommandInfo& info, const MenuState& s) {
+  const bool toClipboard = s.settings.Export2Clipboard;
+  switch (info.command) {
+    case Command::Paste:
+      return s.clipboardName.isEmpty() ? QStringLiteral("Paste")
+                                       : QStringLiteral("Paste '") + s.clipboardName +
+                                             QLatin1Char('\'');
+    case Command::ExportCode:
+      return toClipboard ? QStringLiteral("Copy Code") : QStringLiteral("Export Code");
+    case Command::ExportXml:
+      return toClipboard ? QStringLiteral("Copy XML") : QStringLiteral("Export XML");
+    case Command::Undo:
+      return s.undoText.isEmpty() ? QStringLiteral("Undo") : QStringLiteral("Undo ") + s.undoText;
+    case Command::Redo:
+      return s.redoText.isEmpty() ? QStringLiteral("Redo") : QStringLiteral("Redo ") + s.redoText;
+    default:
+      return QString::fromUtf8(info.caption);
   }
+}
 
-  bool Shows(Shown w) const {
-    switch (w) {
-      case Shown::Always:
-        return true;
-      case Shown::IsRoot:
-        return s.selection.isRoot;
-      case Shown::CanAddGadget:
-        return canAddGadget;
-      case Shown::CanAddTab:
-        return canAddTab;
-      case Shown::CanAddAny:
-        return canAddGadget || canAddTab;
-    }
-    return false;
-  }
+// ---- the menu's layout ----
 
-  bool Enables(Enabled e) const {
-    const SelectionContext& c = s.selection;
-    switch (e) {
-      case Enabled::Always:
-        return true;
-      case Enabled::Never:
-        return false;
-      case Enabled::AddMenu:
-        return c.isRoot || canAddGadget || canAddTab;
-      case Enabled::Cut:
-        return CanCut(c);
-      case Enabled::Copy:
-        return CanCopy(c);
-      case Enabled::Paste:
-        return s.canPaste;
-      case Enabled::Delete:
-        return CanDelete(c);
-      case Enabled::Rename:
-        return CanRename(c);
-      case Enabled::ExpandCollapse:
-        return CanExpandCollapse(c);
-      case Enabled::Export:
-        return CanExport(c);
-      case Enabled::Undo:
-        return !s.undoText.isEmpty();
-      case Enabled::Redo:
-        return !s.redoText.isEmpty();
-      case Enabled::TestWindow:
-        return s.canTestWindow;
-    }
-    return false;
-  }
+enum class Kind { Item, Separator, Begin, End, BeginAdd };
+// When an entry is part of the menu at all.
+enum class Shown { Always, IsRoot, CanAddGadget, CanAddTab, CanAddAny };
 
-  bool Checked(Check k) const {
-    const Settings& t = s.settings;
-    switch (k) {
-      case Check::None:
-        return false;
-      case Check::DpiPatch:
-        return t.DPIPatch;
-      case Check::NoLoop:
-        return t.NoLoop;
-      case Check::Export2Clipboard:
-        return t.Export2Clipboard;
-      case Check::RunCode:
-        return t.RunCode;
-      case Check::NoCaptions:
-        return t.NoCaptions;
-      case Check::ConfirmDelete:
-        return t.ConfirmDelete;
-      case Check::ConfirmChanges:
-        return t.ConfirmChanges;
-    }
-    return false;
-  }
-
-  QString CaptionOf(const Entry& e) const {
-    const SelectionContext& c = s.selection;
-    switch (e.caption) {
-      case Caption::Fixed:
-        return QString::fromUtf8(e.text);
-      case Caption::AddMenu:
-        if (!c.isRoot && c.canAddChildren && c.full) return QStringLiteral("(container is full)");
-        if (!c.isRoot && !c.canAddChildren) return QStringLiteral("(not a container)");
-        return QStringLiteral("New");
-      case Caption::Paste:
-        return s.clipboardName.isEmpty()
-                   ? QStringLiteral("Paste\tCtrl+V")
-                   : QStringLiteral("Paste '") + s.clipboardName + QStringLiteral("'\tCtrl+V");
-      case Caption::ExportCode:
-        return s.settings.Export2Clipboard ? QStringLiteral("Copy Code\tCtrl+E")
-                                           : QStringLiteral("Export Code\tCtrl+E");
-      case Caption::ExportXml:
-        return s.settings.Export2Clipboard ? QStringLiteral("Copy XML\tCtrl+S")
-                                           : QStringLiteral("Export XML\tCtrl+S");
-      case Caption::Undo:
-        return s.undoText.isEmpty()
-                   ? QStringLiteral("Undo\tCtrl+Z")
-                   : QStringLiteral("Undo ") + s.undoText + QStringLiteral("\tCtrl+Z");
-      case Caption::Redo:
-        return s.redoText.isEmpty()
-                   ? QStringLiteral("Redo\tCtrl+Y")
-                   : QStringLiteral("Redo ") + s.redoText + QStringLiteral("\tCtrl+Y");
-    }
-    return QString();
-  }
+struct Place {
+  Kind kind;
+  Command command = Command::None;
+  const char* text = "";  // a sub-menu's caption
+  Shown shown = Shown::Always;
 };
+
+Place Item(Command c, Shown shown = Shown::Always) {
+  return {Kind::Item, c, "", shown};
+}
+Place Add(int number, Shown shown = Shown::Always) {
+  return Item(AddCommand(number), shown);
+}
+Place Separator(Shown shown = Shown::Always) {
+  return {Kind::Separator, Command::None, "", shown};
+}
+Place Begin(const char* text, Shown shown = Shown::Always) {
+  return {Kind::Begin, Command::None, text, shown};
+}
+Place End() {
+  return {Kind::End};
+}
+
+// The whole context menu, top to bottom.
+const std::vector<Place>& Layout() {
+  static const std::vector<Place> layout = {
+      {Kind::BeginAdd},
+      Add(14, Shown::IsRoot),
+      Begin("Container", Shown::CanAddAny),
+      Add(15, Shown::CanAddGadget),
+      Add(16, Shown::CanAddGadget),
+      Add(17, Shown::CanAddGadget),
+      Add(23, Shown::CanAddGadget),
+      Separator(Shown::CanAddGadget),
+      Add(18, Shown::CanAddGadget),
+      Separator(Shown::CanAddGadget),
+      Add(19, Shown::CanAddGadget),
+      Add(20, Shown::CanAddGadget),
+      Add(22, Shown::CanAddGadget),
+      Add(21, Shown::CanAddGadget),
+      Separator(Shown::CanAddGadget),
+      Add(24, Shown::CanAddGadget),
+      Add(51, Shown::CanAddTab),
+      End(),
+      Separator(Shown::CanAddGadget),
+      Begin("Button / Input", Shown::CanAddGadget),
+      Add(25), Add(26), Separator(), Add(27), Add(28), Separator(), Add(44), Add(45), Add(46),
+      End(),
+      Begin("Image / Display", Shown::CanAddGadget),
+      Add(35), Add(36), Separator(), Add(49),
+      End(),
+      Begin("Text / String", Shown::CanAddGadget),
+      Add(29), Add(30), Add(31), Add(32), Separator(), Add(33), Add(34), Add(50), Separator(),
+      Add(47), Add(48),
+      End(),
+      Begin("List", Shown::CanAddGadget),
+      Add(37), Add(38), Add(39), Separator(), Add(40), Separator(), Add(41), Add(42), Add(43),
+      End(),
+      Separator(Shown::CanAddGadget),
+      Add(52, Shown::CanAddGadget),
+      End(),
+      Separator(),
+      Item(Command::Cut),
+      Item(Command::Copy),
+      Item(Command::Paste),
+      Separator(),
+      Item(Command::Delete),
+      Item(Command::Rename),
+      Separator(),
+      Item(Command::ExpandBranch),
+      Item(Command::CollapseBranch),
+      Separator(),
+      Begin("BXW Config"),
+      Item(Command::HeadingExport),
+      Item(Command::ToggleDpiPatch),
+      Item(Command::ToggleNoLoop),
+      Item(Command::ToggleExportToClipboard),
+      Item(Command::ToggleOpenPbFile),
+      Item(Command::HeadingOther),
+      Item(Command::ToggleEmptyText),
+      Item(Command::ToggleConfirmDelete),
+      Item(Command::ToggleWarnUnsaved),
+      End(),
+      Item(Command::RefreshUi),
+      Item(Command::TestWindow),
+      Separator(),
+      Item(Command::ExportCode),
+      Item(Command::ExportXml),
+      Separator(),
+      Item(Command::ImportXml),
+      Separator(),
+      Item(Command::Undo),
+      Item(Command::Redo),
+      Separator(),
+      Item(Command::Quit),
+  };
+  return layout;
+}
+
+bool CanAddGadget(const SelectionContext& c) {
+  return c.canAddChildren && !c.full && !c.isPanel && !c.atNestingLimit;
+}
+bool CanAddTab(const SelectionContext& c) {
+  return c.canAddChildren && !c.full && c.isPanel && !c.atNestingLimit;
+}
+
+bool Shows(Shown w, const SelectionContext& c) {
+  switch (w) {
+    case Shown::Always:
+      return true;
+    case Shown::IsRoot:
+      return c.isRoot;
+    case Shown::CanAddGadget:
+      return CanAddGadget(c);
+    case Shown::CanAddTab:
+      return CanAddTab(c);
+    case Shown::CanAddAny:
+      return CanAddGadget(c) || CanAddTab(c);
+  }
+  return false;
+}
+
+QString AddMenuCaption(const SelectionContext& c) {
+  if (!c.isRoot && c.canAddChildren && c.full) return QStringLiteral("(container is full)");
+  if (!c.isRoot && !c.canAddChildren) return QStringLiteral("(not a container)");
+  return QStringLiteral("New");
+}
 
 }  // namespace
 
-std::unique_ptr<QMenu> BuildCommandMenu(const MenuState& state, QWidget* parent) {
-  const Decisions d(state);
+bool CommandEnabled(Command command, const MenuState& s) {
+  const CommandInfo* info = InfoOf(command);
+  if (!info) return false;
+  const SelectionContext& c = s.selection;
+  switch (info->rule) {
+    case Rule::Always:
+      return true;  // add items are only shown where they can be chosen
+    case Rule::Never:
+      return false;
+    case Rule::Cut:
+      return CanCut(c);
+    case Rule::Copy:
+      return CanCopy(c);
+    case Rule::Paste:
+      return s.canPaste;
+    case Rule::Delete:
+      return CanDelete(c);
+    case Rule::Rename:
+      return CanRename(c);
+    case Rule::ExpandCollapse:
+      return CanExpandCollapse(c);
+    case Rule::Export:
+      return CanExport(c);
+    case Rule::Undo:
+      return !s.undoText.isEmpty();
+    case Rule::Redo:
+      return !s.redoText.isEmpty();
+    case Rule::TestWindow:
+      return s.canTestWindow;
+  }
+  return false;
+}
+
+CommandActions::CommandActions(QObject* owner, Settings& settings) : settings_(settings) {
+  for (const CommandInfo& info : Commands()) {
+    auto* a = new QAction(QString::fromUtf8(info.caption), owner);
+    QList<QKeySequence> keys;
+    for (const QKeyCombination& k : info.keys)
+      if (k != kNone) keys << QKeySequence(k);
+    a->setShortcuts(keys);
+    // Kept out of Qt's own shortcut handling: the designer acts on the key's release.
+    a->setShortcutContext(Qt::WidgetShortcut);
+    a->setCheckable(info.setting != nullptr);
+    const Command c = info.command;
+    QObject::connect(a, &QAction::triggered, a, [this, c] { Run(c); });
+    entries_[c].action = a;
+  }
+}
+
+CommandActions::~CommandActions() {
+  // The handlers reach into the owner: no action may outlive this table.
+  for (auto& [command, entry] : entries_) delete entry.action;
+}
+
+QAction* CommandActions::Action(Command command) const {
+  const auto it = entries_.find(command);
+  return it == entries_.end() ? nullptr : it->second.action;
+}
+
+void CommandActions::SetHandler(Command command, std::function<void()> run) {
+  const auto it = entries_.find(command);
+  if (it != entries_.end()) it->second.run = std::move(run);
+}
+
+void CommandActions::Run(Command command) const {
+  const auto it = entries_.find(command);
+  if (it == entries_.end()) return;  // no such command: nothing runs
+  if (const CommandInfo* info = InfoOf(command); info && info->setting)
+    settings_.*info->setting = !(settings_.*info->setting);
+  if (it->second.run) it->second.run();
+}
+
+Command CommandActions::ForKey(int key, Qt::KeyboardModifiers modifiers) const {
+  // The most specific shortcut wins: Ctrl+Shift+Z is Redo although Ctrl is down for Undo too.
+  Command best = Command::None;
+  int bestModifiers = -1;
+  for (const auto& [command, entry] : entries_) {
+    for (const QKeySequence& seq : entry.action->shortcuts()) {
+      const QKeyCombination k = seq[0];
+      const Qt::KeyboardModifiers need = k.keyboardModifiers();
+      if (k.key() != key || (modifiers & need) != need) continue;
+      const int count = std::popcount(static_cast<unsigned>(need.toInt()));
+      if (count > bestModifiers) {
+        best = command;
+        bestModifiers = count;
+      }
+    }
+  }
+  return best;
+}
+
+void CommandActions::Update(const MenuState& state) {
+  for (const CommandInfo& info : Commands()) {
+    QAction* a = entries_[info.command].action;
+    QString text = BaseCaption(info, state);
+    if (!a->shortcut().isEmpty())
+      text += QLatin1Char('\t') + a->shortcut().toString(QKeySequence::PortableText);
+    a->setText(text);
+    a->setEnabled(CommandEnabled(info.command, state));
+    if (info.setting) a->setChecked(state.settings.*info.setting);
+  }
+}
+
+std::unique_ptr<QMenu> CommandActions::BuildMenu(const MenuState& state, QWidget* parent) {
+  Update(state);
+  const SelectionContext& c = state.selection;
   auto menu = std::make_unique<QMenu>(parent);
   std::vector<QMenu*> open{menu.get()};
   int skipping = 0;  // depth inside a sub-menu that is not shown
-  for (const Entry& e : Table()) {
+  for (const Place& p : Layout()) {
+    const bool begins = p.kind == Kind::Begin || p.kind == Kind::BeginAdd;
     if (skipping > 0) {
-      if (e.kind == Kind::Begin)
+      if (begins)
         ++skipping;
-      else if (e.kind == Kind::End)
+      else if (p.kind == Kind::End)
         --skipping;
       continue;
     }
-    if (e.kind == Kind::End) {
+    if (p.kind == Kind::End) {
       open.pop_back();
       continue;
     }
-    if (!d.Shows(e.shown)) {
-      if (e.kind == Kind::Begin) skipping = 1;
+    if (!Shows(p.shown, c)) {
+      if (begins) skipping = 1;
       continue;
     }
     QMenu* into = open.back();
-    switch (e.kind) {
+    switch (p.kind) {
       case Kind::Separator:
         into->addSeparator();
         break;
-      case Kind::Begin: {
-        QMenu* sub = into->addMenu(d.CaptionOf(e));
-        sub->menuAction()->setEnabled(d.Enables(e.enabled));
+      case Kind::BeginAdd: {
+        QMenu* sub = into->addMenu(AddMenuCaption(c));
+        sub->menuAction()->setEnabled(c.isRoot || CanAddGadget(c) || CanAddTab(c));
         open.push_back(sub);
         break;
       }
-      case Kind::Item: {
-        QAction* a = into->addAction(d.CaptionOf(e));
-        a->setData(static_cast<int>(e.command));
-        a->setEnabled(d.Enables(e.enabled));
-        if (e.check != Check::None) {
-          a->setCheckable(true);
-          a->setChecked(d.Checked(e.check));
-        }
+      case Kind::Begin:
+        open.push_back(into->addMenu(QString::fromUtf8(p.text)));
         break;
-      }
+      case Kind::Item:
+        into->addAction(Action(p.command));
+        break;
       case Kind::End:
         break;
     }
   }
   return menu;
-}
-
-Command ShortcutCommand(int key, bool ctrl, bool shift) {
-  struct Key {
-    int key;
-    bool ctrl;
-    bool shift;  // only where Shift makes another command
-    Command command;
-  };
-  static const Key kKeys[] = {
-      {Qt::Key_Delete, false, false, Command::Delete},
-      {Qt::Key_F2, false, false, Command::Rename},
-      {Qt::Key_X, true, false, Command::Cut},
-      {Qt::Key_V, true, false, Command::Paste},
-      {Qt::Key_C, true, false, Command::Copy},
-      {Qt::Key_E, true, false, Command::ExportCode},
-      {Qt::Key_S, true, false, Command::ExportXml},
-      {Qt::Key_O, true, false, Command::ImportXml},
-      {Qt::Key_Z, true, true, Command::Redo},
-      {Qt::Key_Z, true, false, Command::Undo},
-      {Qt::Key_Y, true, false, Command::Redo},
-      {Qt::Key_T, true, false, Command::TestWindow},
-      {Qt::Key_Q, true, false, Command::Quit},
-  };
-  for (const Key& k : kKeys) {
-    if (k.key != key || (k.ctrl && !ctrl)) continue;
-    if (k.shift && !shift) continue;
-    return k.command;
-  }
-  return Command::None;
 }
 
 }  // namespace bxw

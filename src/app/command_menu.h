@@ -1,11 +1,16 @@
 #pragma once
 #include <QString>
+#include <Qt>
+#include <functional>
+#include <map>
 #include <memory>
 
 #include "model/design_tree.h"
 #include "model/settings.h"
 
+class QAction;
 class QMenu;
+class QObject;
 class QWidget;
 
 namespace bxw {
@@ -42,6 +47,14 @@ enum class Command : int {
   Quit = 68,
 };
 
+// The add command of a menu number 14..52 (its class: ClassForAddCommand).
+constexpr Command AddCommand(int number) {
+  return static_cast<Command>(number);
+}
+constexpr bool IsAddCommand(Command c) {
+  return c >= Command::AddFirst && c <= Command::AddLast;
+}
+
 // Everything a menu build looks at, gathered once per right click.
 struct MenuState {
   SelectionContext selection;
@@ -53,11 +66,42 @@ struct MenuState {
   bool canTestWindow = false;  // a window is previewed
 };
 
-// Builds the context menu from the command table for this state. Each enabled item carries its
-// command number in its data(); headings and disabled items carry none that runs.
-std::unique_ptr<QMenu> BuildCommandMenu(const MenuState& state, QWidget* parent);
+// Whether the command can be chosen in this state: the one rule for every command's item.
+bool CommandEnabled(Command command, const MenuState& state);
 
-// The command of a key released in the tree (or, for undo and redo, in the other windows).
-Command ShortcutCommand(int key, bool ctrl, bool shift);
+// One QAction per command: its caption, its shortcuts and what it runs. The context menu is built
+// from these actions; a released key is looked up in their shortcuts. The actions' shortcuts are
+// never registered with a widget, so keys act only through ForKey (on release, as the tree wants).
+class CommandActions {
+public:
+  // settings: what the toggle commands flip.
+  CommandActions(QObject* owner, Settings& settings);
+  ~CommandActions();
+  CommandActions(const CommandActions&) = delete;
+  CommandActions& operator=(const CommandActions&) = delete;
+
+  // The command's action; null for a number that is no command.
+  QAction* Action(Command command) const;
+  // What the command runs; a toggle flips its setting first, then runs this (if any).
+  void SetHandler(Command command, std::function<void()> run);
+  // Runs the command as a shortcut does: its operation checks for itself whether it may act.
+  void Run(Command command) const;
+  // The command whose shortcut the key is, with at least that shortcut's modifiers down.
+  Command ForKey(int key, Qt::KeyboardModifiers modifiers) const;
+
+  // Captions, enabled states and check marks for the moment of this state.
+  void Update(const MenuState& state);
+  // The context menu for this state, made of the actions (updated first). The menu owns only its
+  // sub-menus; the actions stay.
+  std::unique_ptr<QMenu> BuildMenu(const MenuState& state, QWidget* parent);
+
+private:
+  struct Entry {
+    QAction* action = nullptr;
+    std::function<void()> run;
+  };
+  Settings& settings_;
+  std::map<Command, Entry> entries_;
+};
 
 }  // namespace bxw

@@ -201,6 +201,7 @@ Designer::Designer(Requesters& requesters, Clock& clock, RandomSource& random,
   journalTimer_.setSingleShot(true);
   journalTimer_.setInterval(kJournalDelayMs);
   connect(&journalTimer_, &QTimer::timeout, this, &Designer::UpdateJournal);
+  BindCommands();
 }
 
 Designer::~Designer() {
@@ -328,14 +329,9 @@ bool Designer::eventFilter(QObject* watched, QEvent* event) {
   const bool inPreview = frame && (frame == focus || frame->isAncestorOf(focus));
   if (!inProperties && !inPreview) return false;
   if (IsTextEditor(focus)) return false;  // Ctrl+Z stays the editor's own there
-  const Command c = ShortcutCommand(key->key(), key->modifiers().testFlag(Qt::ControlModifier),
-                                    key->modifiers().testFlag(Qt::ShiftModifier));
-  if (c == Command::Undo)
-    Undo();
-  else if (c == Command::Redo)
-    Redo();
-  else if (c == Command::Quit)
-    DispatchMenuCommand(static_cast<int>(c));
+  // Of the tree's shortcuts only these are the whole designer's.
+  const Command c = actions_.ForKey(key->key(), key->modifiers());
+  if (c == Command::Undo || c == Command::Redo || c == Command::Quit) DispatchMenuCommand(c);
   return false;
 }
 

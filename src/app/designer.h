@@ -147,7 +147,10 @@ public:
   // ---- context menu and shortcuts ----
   std::unique_ptr<QMenu> BuildContextMenu();
   void ShowContextMenu(const QPoint& globalPos);
-  void DispatchMenuCommand(int command);
+  // Runs the command as its menu item or shortcut does; its operation checks whether it may act.
+  void DispatchMenuCommand(Command command);
+  // The command's action (caption, shortcut, enabled state as of the last menu build).
+  QAction* CommandAction(Command command) const { return actions_.Action(command); }
   void TreeKeyHandler(int key, Qt::KeyboardModifiers modifiers);
 
   // ---- quit ----
@@ -210,6 +213,8 @@ private:
   // Says in the help line (once) and the tree window's title when the journal is off.
   void ShowJournalState();
   MenuState CurrentMenuState() const;
+  // What each command's action runs.
+  void BindCommands();
 
   Requesters& requesters_;
   Clock& clock_;
@@ -222,6 +227,7 @@ private:
   DesignEditor editor_;
   ClassSchema schema_;
   Settings settings_;
+  CommandActions actions_{this, settings_};
   QString savedSnapshot_;
 
   ShellWindows shell_{metrics_};

@@ -182,14 +182,7 @@ MenuState Designer::CurrentMenuState() const {
 std::unique_ptr<QMenu> Designer::BuildContextMenu() {
   SelectionContext c;
   if (!SelectionContextNow(c)) return nullptr;
-  std::unique_ptr<QMenu> menu = BuildCommandMenu(CurrentMenuState(), TreeControl());
-  // Only enabled items run a command; headings and disabled items do nothing.
-  for (QAction* a : menu->findChildren<QAction*>()) {
-    if (!a->isEnabled() || a->menu() || a->isSeparator() || !a->data().isValid()) continue;
-    const int command = a->data().toInt();
-    connect(a, &QAction::triggered, this, [this, command] { DispatchMenuCommand(command); });
-  }
-  return menu;
+  return actions_.BuildMenu(CurrentMenuState(), TreeControl());
 }
 
 void Designer::ShowContextMenu(const QPoint& globalPos) {
@@ -198,94 +191,44 @@ void Designer::ShowContextMenu(const QPoint& globalPos) {
   if (contextMenu_) contextMenu_->popup(globalPos);
 }
 
-void Designer::DispatchMenuCommand(int number) {
-  const auto command = static_cast<Command>(number);
-  if (number >= static_cast<int>(Command::AddFirst) &&
-      number <= static_cast<int>(Command::AddLast)) {
-    AddObjectCommand(ClassForAddCommand(number));
-    return;
-  }
-  switch (command) {
-    case Command::Delete:
-      DeleteCommand(false);
-      return;
-    case Command::Rename:
-      RenameCommand();
-      return;
-    case Command::Cut:
-      CutCommand();
-      return;
-    case Command::Copy:
-      CopyCommand();
-      return;
-    case Command::Paste:
-      PasteCommand();
-      return;
-    case Command::ExportCode:
-      ExportSourceCommand();
-      return;
-    case Command::ExportXml:
-      ExportXmlCommand();
-      return;
-    case Command::ImportXml:
-      ImportXmlCommand();
-      return;
-    case Command::RefreshUi:
-      RefreshAll();
-      return;
-    case Command::ToggleExportToClipboard:
-      settings_.Export2Clipboard = !settings_.Export2Clipboard;
-      return;
-    case Command::ToggleEmptyText:
-      settings_.NoCaptions = !settings_.NoCaptions;
-      return;
-    case Command::ToggleWarnUnsaved:
-      settings_.ConfirmChanges = !settings_.ConfirmChanges;
-      return;
-    case Command::ToggleOpenPbFile:
-      settings_.RunCode = !settings_.RunCode;
-      return;
-    case Command::ToggleDpiPatch:
-      settings_.DPIPatch = !settings_.DPIPatch;
-      RebuildPreview(OwningWindow(Tree(), SelectedKey()));
-      return;
-    case Command::ToggleConfirmDelete:
-      settings_.ConfirmDelete = !settings_.ConfirmDelete;
-      return;
-    case Command::ToggleNoLoop:
-      settings_.NoLoop = !settings_.NoLoop;
-      return;
-    case Command::ExpandBranch:
-      ExpandBranch(SelectedKey(), false);
-      return;
-    case Command::CollapseBranch:
-      ExpandBranch(SelectedKey(), true);
-      return;
-    case Command::Undo:
-      Undo();
-      return;
-    case Command::Redo:
-      Redo();
-      return;
-    case Command::TestWindow:
-      OpenTestWindow();
-      return;
-    case Command::Quit:
-      // As the window manager's close button: the same questions, then the same quit. Run after
-      // the menu or the key event that asked for it has finished with the tree.
-      if (MainWindow* m = Main()) QTimer::singleShot(0, m, &QWidget::close);
-      return;
-    default:
-      return;  // headings and unknown numbers do nothing
-  }
+void Designer::BindCommands() {
+  const auto on = [this](Command c, std::function<void()> run) {
+    actions_.SetHandler(c, std::move(run));
+  };
+  for (int n = static_cast<int>(Command::AddFirst); n <= static_cast<int>(Command::AddLast); ++n)
+    on(AddCommand(n), [this, n] { AddObjectCommand(ClassForAddCommand(n)); });
+  on(Command::Delete, [this] { DeleteCommand(false); });
+  on(Command::Rename, [this] { RenameCommand(); });
+  on(Command::Cut, [this] { CutCommand(); });
+  on(Command::Copy, [this] { CopyCommand(); });
+  on(Command::Paste, [this] { PasteCommand(); });
+  on(Command::ExportCode, [this] { ExportSourceCommand(); });
+  on(Command::ExportXml, [this] { ExportXmlCommand(); });
+  on(Command::ImportXml, [this] { ImportXmlCommand(); });
+  on(Command::RefreshUi, [this] { RefreshAll(); });
+  // The toggles flip their settings themselves; only this one shows in the preview.
+  on(Command::ToggleDpiPatch, [this] { RebuildPreview(OwningWindow(Tree(), SelectedKey())); });
+  on(Command::ExpandBranch, [this] { ExpandBranch(SelectedKey(), false); });
+  on(Command::CollapseBranch, [this] { ExpandBranch(SelectedKey(), true); });
+  on(Command::Undo, [this] { Undo(); });
+  on(Command::Redo, [this] { Redo(); });
+  on(Command::TestWindow, [this] { OpenTestWindow(); });
+  // As the window manager's close button: the same questions, then the same quit. Run after the
+  // menu or the key event that asked for it has finished with the tree.
+  on(Command::Quit, [this] {
+    if (MainWindow* m = Main()) QTimer::singleShot(0, m, &QWidget::close);
+  });
+}
+
+void Designer::DispatchMenuCommand(Command command) {
+  actions_.Run(command);
 }
 
 void Designer::TreeKeyHandler(int key, Qt::KeyboardModifiers modifiers) {
   // While a label is being edited the keys belong to the editor.
   if (TreeControl() && TreeControl()->IsEditing()) return;
-  const Command c = ShortcutCommand(key, modifiers.testFlag(Qt::ControlModifier),
-                                    modifiers.testFlag(Qt::ShiftModifier));
-  if (c != Command::None) DispatchMenuCommand(static_cast<int>(c));
+  const Command c = actions_.ForKey(key, modifiers);
+  if (c != Command::None) DispatchMenuCommand(c);
 }
 
 }  // namespace bxw

@@ -14,6 +14,8 @@ namespace bxw {
 
 class DesignTreeWidget;
 
+// In an expanded-state set (Rebuild): expand every item, as at start-up. The set otherwise
+// holds object keys, which are lower case, so this mixed-case text is never taken for one.
 inline const QString kExpandAllMarker = QStringLiteral("WhoWantsToLiveForever");
 
 // The "Interface Tree": one item per object, labelled with its name, carrying its key. Rebuilt

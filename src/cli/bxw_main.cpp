@@ -2,6 +2,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "bxw_version.h"
 #include "cli/commands.h"
 #include "cli/standard_output.h"
 
@@ -45,7 +46,7 @@ int Dispatch(const QApplication& app) {
     return 0;
   }
   if (command == QLatin1String("--version")) {
-    std::fputs("bxw 1.0.1.8\n", stdout);
+    std::fputs("bxw " BXW_VERSION "\n", stdout);
     return 0;
   }
   if (command == QLatin1String("check")) return bxw::cli::RunCheck(args);

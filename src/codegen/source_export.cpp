@@ -778,20 +778,6 @@ QString ComposeWith(const DesignTree& tree, const QStringList& windows, const Cl
   return out.Take();
 }
 
-RuntimeBindings BindingsOf(const DialogXmlWriter& writer) {
-  return writer.Document() ? CollectRuntimeBindings(*writer.Document()) : RuntimeBindings{};
-}
-
-}  // namespace
-
-QString ComposeSource(const DesignTree& tree, const ClassSchema& schema,
-                      const DialogXmlWriter& writer,
-                      const SourceOptions& options, const QDateTime& now) {
-  return ComposeWith(tree, WindowList(tree), schema, writer, options, now, BindingsOf(writer));
-}
-
-namespace {
-
 // Quick test over what a CodeExport build collected: every name and value that goes into code.
 bool CollectedValuesAreSafe(const QStringList& windows, const DialogXmlWriter& writer,
                             const SourceOptions& options, const RuntimeBindings& bindings) {

@@ -29,13 +29,6 @@ QStringList UnsafeSourceValues(const DesignTree& tree, const ClassSchema& schema
 // The message shown when UnsafeSourceValues refuses an export.
 QString UnsafeSourceMessage(const QStringList& problems);
 
-// Composes the source text from the writer's last CodeExport build, which it only reads, declaring
-// the runtime constants and procedures that its XML names. Expects a build that passed the safety
-// check of BuildSourceText (UnsafeSourceValues).
-QString ComposeSource(const DesignTree& tree, const ClassSchema& schema,
-                      const DialogXmlWriter& writer,
-                      const SourceOptions& options, const QDateTime& now);
-
 // Builds the CodeExport document and composes the source text. Answers false with `refusal` set
 // when the design holds values that are unsafe in source, or with both texts empty when there is
 // no window or no document.

@@ -262,12 +262,6 @@ QStringList FlagNames(Kind kind) {
   return out;
 }
 
-QStringList EventNames() {
-  QStringList out;
-  for (const EventEntry& e : kEvents) out << QLatin1String(e.name);
-  return out;
-}
-
 int IntegerText(const QString& text) {
   int i = 0;
   const int n = text.size();

@@ -31,7 +31,6 @@ QString ElementName(Kind kind);
 // names, in table order (for generators of dialog XML and for tools).
 QStringList ElementNames();
 QStringList FlagNames(Kind kind);
-QStringList EventNames();
 
 // Flag values the runtime itself acts on.
 namespace flag {

@@ -1,9 +1,11 @@
 #pragma once
 #include <QString>
 
+#include "bxw_version.h"
+
 namespace bxw {
 
-// "Boxwright [" + the version 1.0.1.8 + "]": the main window's title and the stamp in exports.
-inline const QString kTitleBase = QStringLiteral("Boxwright [1.0.1.8]");
+// "Boxwright [" + the version + "]": the main window's title and the stamp in exports.
+inline const QString kTitleBase = QStringLiteral("Boxwright [" BXW_VERSION "]");
 
 }  // namespace bxw

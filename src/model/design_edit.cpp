@@ -228,13 +228,6 @@ bool DesignBuilder::RemoveNode(const QString& key) {
 bool DesignBuilder::RekeyNode(const QString& oldKey, const QString& newKey) {
   return tree_->RekeyNode(oldKey, newKey);
 }
-bool DesignBuilder::MoveNode(const QString& key, const QString& targetKey, bool asChild,
-                             int position) {
-  return tree_->MoveNode(key, targetKey, asChild, position);
-}
-void DesignBuilder::Clear() {
-  tree_->Clear();
-}
 void DesignBuilder::SetWindowIsMainElement(bool on) {
   tree_->windowIsMain_ = on;
 }

@@ -197,8 +197,6 @@ public:
   void Reserve(int objects);
   bool RemoveNode(const QString& key);
   bool RekeyNode(const QString& oldKey, const QString& newKey);
-  bool MoveNode(const QString& key, const QString& targetKey, bool asChild, int position);
-  void Clear();
   void SetWindowIsMainElement(bool on);
   void SetTrailingComments(const QStringList& comments);
 

@@ -93,13 +93,6 @@ const DesignObject* DesignTree::Find(const QString& key) const {
   return it == objects_.end() ? nullptr : it->second.get();
 }
 
-void DesignTree::Clear() {
-  objects_.clear();
-  counterHints_.clear();
-  windowIsMain_ = false;
-  trailingComments_.clear();
-}
-
 void DesignTree::Swap(DesignTree& other) noexcept {
   objects_.swap(other.objects_);
   pool_.swap(other.pool_);  // each pool goes with the objects it holds
@@ -279,43 +272,6 @@ int DesignTree::IndexInParent(const QString& key) const {
   const DesignObject* o = Find(key);
   const DesignObject* parent = o && !o->parentKey.isEmpty() ? Find(o->parentKey) : nullptr;
   return parent ? static_cast<int>(parent->children.indexOf(key)) : -1;
-}
-
-bool DesignTree::MoveNode(const QString& key, const QString& targetKey, bool asChild,
-                          int position) {
-  if (key.isEmpty() || (targetKey.isEmpty() && !asChild)) return false;
-  DesignObject* object = FindMutable(key);
-  if (!object) return false;
-  if (key == targetKey) return true;
-  DesignObject* target = targetKey.isEmpty() ? nullptr : FindMutable(targetKey);
-  if (!targetKey.isEmpty() && !target) return false;
-  if (target && IsInSubtree(targetKey, key)) return false;
-
-  QString newParentKey;
-  if (asChild) {
-    newParentKey = targetKey;
-  } else {
-    newParentKey = target->parentKey;
-  }
-  DesignObject* newParent = newParentKey.isEmpty() ? nullptr : FindMutable(newParentKey);
-
-  if (DesignObject* old = object->parentKey.isEmpty() ? nullptr : FindMutable(object->parentKey))
-    Unlink(*old, key);
-  if (newParent) {
-    const QStringList& list = newParent->children;
-    qsizetype at = list.size();
-    if (asChild) {
-      if (position == kFirst) at = 0;
-    } else if (position == kSiblingFirst) {
-      at = 0;
-    } else if (position != kSiblingLast) {  // before or after the target
-      const qsizetype t = list.indexOf(targetKey);
-      if (t >= 0) at = position == kBefore ? t : t + 1;
-    }
-    Link(*newParent, *object, at);
-  }
-  object->parentKey = newParentKey;
-  return true;
 }
 
 bool DesignTree::MoveNodeTo(const QString& key, const QString& newParentKey, int index) {

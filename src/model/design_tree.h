@@ -146,10 +146,8 @@ private:
   bool InsertNodeAt(const QString& key, const QString& parentKey, int index);
   bool RemoveNode(const QString& key);
   bool RekeyNode(const QString& oldKey, const QString& newKey);
-  bool MoveNode(const QString& key, const QString& targetKey, bool asChild, int position);
   // Moves key under newParentKey so that it stands at index of that list afterwards.
   bool MoveNodeTo(const QString& key, const QString& newParentKey, int index);
-  void Clear();
   void Swap(DesignTree& other) noexcept;
 
   // Keys hashed once: the table keeps each key's hash, so growing it and looking keys up compare

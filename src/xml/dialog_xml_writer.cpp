@@ -295,11 +295,6 @@ void ObjectCollector::Collect(const QString& attribute, const QString& value) {
 
 }  // namespace
 
-void CollectForCode(CodeExportTables& tables, const QString& attribute, const QString& value,
-                    const QString& windowKey, const DesignObject& object) {
-  ObjectCollector(tables, windowKey, object).Collect(attribute, value);
-}
-
 // ---- writer -----------------------------------------------------------------------------------
 
 QString DefaultAttributeValue(const QString& /*cls*/, const QString& attribute) {

@@ -17,7 +17,10 @@ namespace bxw {
 
 enum class XmlBuildMode { Preview = 1, Design = 2, CodeExport = 3 };
 
-// Window key under which whatever belongs to the whole document (the root's font) is filed.
+// The code-export tables file everything under a window key: a gadget's lines under its window's
+// name, a window's own under the empty text, and what belongs to the whole document (the root's
+// font) under this marker. The '#'s keep it unlike any window name a design uses; source export
+// writes its lines before every window's.
 inline const QString kDocumentWindowKey = QStringLiteral("####BXWSPECIAL#####");
 
 // ---- preview styling --------------------------------------------------------------------------
@@ -83,10 +86,6 @@ struct CodeExportTables {
 
   void Clear();
 };
-
-// Files one designer-only attribute (onevent, variable, frontcolor, backcolor, tooltip, font).
-void CollectForCode(CodeExportTables& tables, const QString& attribute, const QString& value,
-                    const QString& windowKey, const DesignObject& object);
 
 // The PureBasic escaped-string form (~"...") of a text, without the quotes.
 QString EscapePureBasicString(const QString& text);

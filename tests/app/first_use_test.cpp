@@ -95,7 +95,7 @@ TEST_F(FirstUseTest, ThePreviewTakesTheSizeTheRuntimeLaysTheWindowOutAt) {
   // Undoing it shrinks it again; a refresh keeps the size.
   designer->Undo();
   EXPECT_EQ(Host().Window()->size(), before);
-  designer->DispatchMenuCommand(static_cast<int>(Command::RefreshUi));
+  designer->DispatchMenuCommand(Command::RefreshUi);
   EXPECT_EQ(Host().Window()->size(), before);
   ExpectShownWhole();
 

@@ -135,7 +135,9 @@ TEST_F(DesignerTest, ButtonWindowSplitterAndPanelMenus) {
 
 TEST_F(DesignerTest, SettingsFlipsShowAtTheNextRightClickAndRenameTheExports) {
   Add("dialogs", "window");
-  for (int command : {53, 57, 55}) designer->DispatchMenuCommand(command);
+  for (Command c : {Command::ToggleExportToClipboard, Command::ToggleDpiPatch,
+                    Command::ToggleWarnUnsaved})
+    designer->DispatchMenuCommand(c);
   const QStringList menu = Menu(*designer);
   EXPECT_TRUE(menu.contains("  Export to clipboard [x]"));
   EXPECT_TRUE(menu.contains("  Apply DPI-awareness patch [x]"));
@@ -144,10 +146,10 @@ TEST_F(DesignerTest, SettingsFlipsShowAtTheNextRightClickAndRenameTheExports) {
   EXPECT_TRUE(menu.contains("Copy Code\tCtrl+E"));
   EXPECT_TRUE(menu.contains("Copy XML\tCtrl+S"));
   EXPECT_TRUE(designer->Config().Export2Clipboard);
-  designer->DispatchMenuCommand(53);
+  designer->DispatchMenuCommand(Command::ToggleExportToClipboard);
   EXPECT_FALSE(designer->Config().Export2Clipboard);
-  designer->DispatchMenuCommand(63);  // a heading runs nothing
-  designer->DispatchMenuCommand(99);
+  designer->DispatchMenuCommand(Command::HeadingExport);  // a heading runs nothing
+  designer->DispatchMenuCommand(static_cast<Command>(99));  // nor a number that is no command
   EXPECT_EQ(designer->Config().NoLoop, false);
 }
 
@@ -193,6 +195,48 @@ TEST_F(DesignerTest, ShortcutsActOnKeyRelease) {
   Select(vbox);
   Release(tree, Qt::Key_F2);
   EXPECT_TRUE(designer->RenameLatch());
+}
+
+}  // namespace
+
+namespace {
+
+QAction* Find(const QMenu* menu, const QString& text) {
+  for (QAction* a : menu->actions()) {
+    if (a->text() == text) return a;
+    if (a->menu())
+      if (QAction* inner = Find(a->menu(), text)) return inner;
+  }
+  return nullptr;
+}
+
+// The menu's items are the commands' own actions: choosing a toggle flips its setting once, and
+// the next build shows it. Shortcuts act on the release only, never on the press through Qt's
+// shortcut handling, although the actions carrying them sit in a menu.
+TEST_F(DesignerTest, MenuItemsAreTheCommandsActionsAndKeysActOnlyOnRelease) {
+  const QString window = Add("dialogs", "window");
+  const QString button = Add(Add(window, "vbox"), "button");
+  auto menu = designer->BuildContextMenu();
+  QAction* toggle = Find(menu.get(), "Export to clipboard");
+  ASSERT_NE(toggle, nullptr);
+  EXPECT_EQ(toggle, designer->CommandAction(Command::ToggleExportToClipboard));
+  toggle->trigger();
+  EXPECT_TRUE(designer->Config().Export2Clipboard);
+  menu = designer->BuildContextMenu();
+  EXPECT_NE(Find(menu.get(), "Copy XML\tCtrl+S"), nullptr);
+  EXPECT_TRUE(Find(menu.get(), "Export to clipboard")->isChecked());
+
+  Select(button);
+  menu = designer->BuildContextMenu();
+  QTreeWidget* tree = designer->TreeControl();
+  designer->Main()->show();
+  QApplication::setActiveWindow(tree->window());
+  tree->setFocus();
+  QTest::keyPress(tree, Qt::Key_Delete);
+  QTest::keyPress(tree, Qt::Key_X, Qt::ControlModifier);
+  EXPECT_TRUE(designer->Tree().Contains(button));
+  QTest::keyRelease(tree, Qt::Key_Delete);
+  EXPECT_FALSE(designer->Tree().Contains(button));
 }
 
 }  // namespace

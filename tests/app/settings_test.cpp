@@ -247,7 +247,7 @@ TEST(SettingsFileTest, DesignerLoadsAtStartAndSavesAtQuit) {
     Designer d(requesters, clock, random, DesignerOptions{path, 1, 1, QString()});
     d.Startup();
     EXPECT_TRUE(d.Config().ConfirmChanges);
-    d.DispatchMenuCommand(59);  // flipped in memory only
+    d.DispatchMenuCommand(Command::ToggleNoLoop);  // flipped in memory only
     Settings onDisk;
     LoadSettings(onDisk, path);
     EXPECT_FALSE(onDisk.NoLoop);

@@ -25,13 +25,13 @@ TEST_F(DesignerTest, RefreshKeepsExpandedItemsAndCollapseReachesTheWholeBranch) 
   // Each new object is selected, which opens its parent.
   EXPECT_EQ(Expanded(*designer), (QStringList{"dialogs", "vbox1", "window1", "window2"}));
   Select(w1);
-  designer->DispatchMenuCommand(61);  // Collapse ++
+  designer->DispatchMenuCommand(Command::CollapseBranch);
   EXPECT_EQ(Expanded(*designer), (QStringList{"dialogs", "window2"}));
   EXPECT_FALSE(designer->ItemForKey(vbox)->isExpanded());
   EXPECT_EQ(designer->SelectedKey(), w1);
   designer->RefreshAll();
   EXPECT_EQ(Expanded(*designer), (QStringList{"dialogs", "window2"}));
-  designer->DispatchMenuCommand(60);  // Expand ++
+  designer->DispatchMenuCommand(Command::ExpandBranch);
   EXPECT_EQ(Expanded(*designer), (QStringList{"dialogs", "hbox1", "vbox1", "window1", "window2"}));
   // Items carry the four icons.
   EXPECT_FALSE(designer->ItemForKey("dialogs")->icon(0).isNull());

@@ -25,16 +25,14 @@ protected:
     QKeyEvent release(QEvent::KeyRelease, key, modifiers);
     QApplication::sendEvent(w, &release);
   }
-  // The text of the menu item with the command number, and runs it when asked.
-  QString MenuItem(int command, bool trigger = false) {
+  // The text of the command's item in a fresh menu, and runs it when asked.
+  QString MenuItem(Command command, bool trigger = false) {
     auto menu = designer->BuildContextMenu();
-    for (QAction* a : menu->findChildren<QAction*>()) {
-      if (a->data().toInt() != command) continue;
-      const QString text = a->text() + (a->isEnabled() ? QString() : QStringLiteral(" [off]"));
-      if (trigger) a->trigger();
-      return text;
-    }
-    return QString();
+    QAction* a = designer->CommandAction(command);
+    if (!a || !menu->actions().contains(a)) return QString();
+    const QString text = a->text() + (a->isEnabled() ? QString() : QStringLiteral(" [off]"));
+    if (trigger) a->trigger();
+    return text;
   }
   QString Design() {
     return QString::fromUtf8(DesignFileBytes(designer->Tree(), designer->Schema()));
@@ -47,8 +45,8 @@ protected:
   DialogXmlWriter writer;
 };
 
-constexpr int kUndo = 65;
-constexpr int kRedo = 66;
+constexpr Command kUndo = Command::Undo;
+constexpr Command kRedo = Command::Redo;
 
 TEST_F(UndoTest, ShortcutsAndMenuUndoAndRedoEveryKindOfCommand) {
   EXPECT_EQ(MenuItem(kUndo), QStringLiteral("Undo\tCtrl+Z [off]"));
@@ -224,9 +222,9 @@ TEST_F(UndoTest, AnImportIsOneStepAndItsUndoGivesBackTheDesignAndItsTitle) {
   EXPECT_EQ(designer->TreeWindow()->windowTitle(), QStringLiteral("Interface Tree: other.xml"));
   // Settings flips, expanding and Refresh UI are not steps.
   const int steps = designer->UndoStack().count();
-  designer->DispatchMenuCommand(57);
-  designer->DispatchMenuCommand(60);
-  designer->DispatchMenuCommand(13);
+  designer->DispatchMenuCommand(Command::ToggleDpiPatch);
+  designer->DispatchMenuCommand(Command::ExpandBranch);
+  designer->DispatchMenuCommand(Command::RefreshUi);
   EXPECT_EQ(designer->UndoStack().count(), steps);
 }
 
@@ -352,7 +350,7 @@ TEST_F(UndoTest, AddPasteAndMovesStopAtTheNestingLimit) {
   Select("hbox1");
   designer->CopyCommand();
   Select("v127");
-  EXPECT_TRUE(MenuItem(9).endsWith(QStringLiteral("[off]")));
+  EXPECT_TRUE(MenuItem(Command::Paste).endsWith(QStringLiteral("[off]")));
   designer->PasteCommand();
   EXPECT_FALSE(designer->Tree().Contains("hbox1_c1"));
   // A drag of the box down there is refused too.

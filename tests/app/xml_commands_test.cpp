@@ -60,12 +60,12 @@ TEST_F(DesignerTest, CopyXmlAndExportsOfAnEmptyDesign) {
   EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("before"));
 
   Add("dialogs", "window");
-  designer->DispatchMenuCommand(53);  // Export to clipboard
-  designer->DispatchMenuCommand(11);  // Copy XML
+  designer->DispatchMenuCommand(Command::ToggleExportToClipboard);
+  designer->DispatchMenuCommand(Command::ExportXml);  // Copy XML
   const QString xml = QGuiApplication::clipboard()->text();
   EXPECT_TRUE(xml.startsWith(QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-16\"?>\r\n<dialogs>")));
   EXPECT_TRUE(xml.contains(QStringLiteral("<window name=\"window1\"")));
-  designer->DispatchMenuCommand(10);  // Copy Code
+  designer->DispatchMenuCommand(Command::ExportCode);  // Copy Code
   EXPECT_TRUE(QGuiApplication::clipboard()->text().contains(QStringLiteral("OpenXMLDialog")));
   EXPECT_TRUE(requesters.fileRequests.isEmpty());
 }

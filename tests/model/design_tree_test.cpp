@@ -217,34 +217,6 @@ TEST_F(TreeTest, OwningWindow) {
   EXPECT_EQ(OwningWindow(tree, QString()), nullptr);
 }
 
-TEST_F(TreeTest, MoveNodePlacesAndRefusesMovesIntoItsOwnSubtree) {
-  Add("dialogs", "window");
-  Add("window1", "vbox");
-  for (int i = 0; i < 3; ++i) Add("vbox1", "button");
-  Add("vbox1", "hbox");
-  Add("hbox1", "vbox");
-  auto children = [&](const char* k) { return tree.Find(QString::fromLatin1(k))->children; };
-  // Into its own subtree: refused, nothing changes.
-  EXPECT_FALSE(b.MoveNode(QStringLiteral("vbox1"), QStringLiteral("vbox2"), true, 2));
-  EXPECT_FALSE(b.MoveNode(QStringLiteral("hbox1"), QStringLiteral("vbox2"), false, 4));
-  EXPECT_EQ(children("vbox1"), (QStringList{"button1", "button2", "button3", "hbox1"}));
-  EXPECT_TRUE(b.MoveNode(QStringLiteral("vbox1"), QStringLiteral("vbox1"), true, 2));
-  EXPECT_FALSE(b.MoveNode(QString(), QStringLiteral("vbox1"), true, 2));
-  EXPECT_FALSE(b.MoveNode(QStringLiteral("button1"), QString(), false, 2));
-  EXPECT_FALSE(b.MoveNode(QStringLiteral("button1"), QStringLiteral("nosuch"), true, 2));
-
-  ASSERT_TRUE(b.MoveNode(QStringLiteral("button3"), QStringLiteral("button1"), false, 3));
-  EXPECT_EQ(children("vbox1"), (QStringList{"button3", "button1", "button2", "hbox1"}));
-  ASSERT_TRUE(b.MoveNode(QStringLiteral("button3"), QStringLiteral("button2"), false, 4));
-  EXPECT_EQ(children("vbox1"), (QStringList{"button1", "button2", "button3", "hbox1"}));
-  ASSERT_TRUE(b.MoveNode(QStringLiteral("button2"), QStringLiteral("vbox2"), true, 1));
-  EXPECT_EQ(children("vbox2"), (QStringList{"button2"}));
-  EXPECT_EQ(tree.Find(QStringLiteral("button2"))->parentKey, QStringLiteral("vbox2"));
-  ASSERT_TRUE(b.MoveNode(QStringLiteral("button1"), QStringLiteral("button2"), false, 1));
-  EXPECT_EQ(children("vbox2"), (QStringList{"button1", "button2"}));
-  EXPECT_EQ(children("vbox1"), (QStringList{"button3", "hbox1"}));
-}
-
 TEST_F(TreeTest, WalkOrderAndSkippingASubtree) {
   Add("dialogs", "window");
   Add("window1", "vbox");
@@ -266,7 +238,7 @@ TEST_F(TreeTest, WalkOrderAndSkippingASubtree) {
   EXPECT_TRUE(seen.isEmpty());
 }
 
-// A design 100,000 levels deep, and one with 100,000 siblings, must be created, walked, moved and
+// A design 100,000 levels deep, and one with 100,000 siblings, must be created, walked and
 // removed without running out of stack.
 TEST_F(TreeTest, HugeDepthAndWidthNeedNoRecursion) {
   constexpr int kCount = 100000;
@@ -283,16 +255,14 @@ TEST_F(TreeTest, HugeDepthAndWidthNeedNoRecursion) {
   int visited = 0;
   tree.WalkTree(QStringLiteral("dialogs"), [&](const DesignObject&) { return ++visited, false; });
   EXPECT_EQ(visited, kCount + 3);
-  EXPECT_FALSE(b.MoveNode(QStringLiteral("vbox2"), deepest, true, 2));
-  ASSERT_TRUE(b.MoveNode(deepest, QStringLiteral("window1"), false, 4));
   ASSERT_TRUE(b.RemoveNode(QStringLiteral("vbox1")));
-  EXPECT_EQ(tree.Size(), 3);
+  EXPECT_EQ(tree.Size(), 2);
 
   for (int i = 0; i < kCount; ++i) ASSERT_NE(Add("window1", "button"), nullptr);
   EXPECT_EQ(tree.ChildCount(QStringLiteral("window1")), kCount);
   EXPECT_TRUE(tree.Contains(QStringLiteral("button100000")));
   ASSERT_TRUE(b.RemoveNode(QStringLiteral("window1")));
-  EXPECT_EQ(tree.Size(), 2);
+  EXPECT_EQ(tree.Size(), 1);
 }
 
 }  // namespace

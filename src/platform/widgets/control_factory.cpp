@@ -443,10 +443,6 @@ int PanelControl::TabRowHeight() const {
   return bar_->sizeHint().height();
 }
 
-QSize PanelControl::PageSize() const {
-  return {width() - 4, height() - TabRowHeight() - 2};
-}
-
 void PanelControl::LayoutPages() {
   const int th = TabRowHeight();
   bar_->setGeometry(0, 0, std::min(width(), bar_->sizeHint().width()), th);

@@ -87,7 +87,6 @@ public:
   QWidget* AddPage(int index, const QString& title);
   void SetPageTitle(int index, const QString& title);
   int TabRowHeight() const;
-  QSize PageSize() const;
   int PageCount() const { return static_cast<int>(pages_.size()); }
   QWidget* Page(int index) const { return pages_.at(index); }
   QTabBar* TabBar() const { return bar_; }
