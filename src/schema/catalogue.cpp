@@ -1,0 +1,335 @@
+#include "schema/catalogue.h"
+
+#include <QHash>
+
+namespace bxw::schema {
+namespace {
+
+// ---- flags, per class: the Properties panel's order; the values are the platform's ----
+
+constexpr FlagEntry kWindowFlags[] = {
+    {"#PB_Window_SystemMenu", 0xC80000, true},
+    {"#PB_Window_MinimizeGadget", 0xCA0000, true},
+    {"#PB_Window_SizeGadget", 0xC40000, true},
+    {"#PB_Window_MaximizeGadget", 0xC90000, true},
+    {"#PB_Window_Invisible", 0x10000000, true},
+    {"#PB_Window_TitleBar", 0xC00000, true},
+    {"#PB_Window_Tool", 0x4, true},
+    {"#PB_Window_BorderLess", 0x80000000, true},
+    {"#PB_Window_ScreenCentered", 0x1, true},
+    {"#PB_Window_WindowCentered", 0x2, true},
+    // PureBasic's own windows know these two; the dialog runtime refuses them.
+    {"#PB_Window_Maximize", 0, false},
+    {"#PB_Window_Minimize", 0, false},
+    {"#PB_Window_NoActivate", 0x2000000, true},
+};
+constexpr FlagEntry kButtonFlags[] = {
+    {"#PB_Button_Default", 0x1, true},    {"#PB_Button_Left", 0x100, true},
+    {"#PB_Button_MultiLine", 0x2000, true}, {"#PB_Button_Right", 0x200, true},
+    {"#PB_Button_Toggle", 0x1003, true},
+};
+constexpr FlagEntry kButtonImageFlags[] = {{"#PB_Button_Toggle", 0x1003, true}};
+constexpr FlagEntry kCalendarFlags[] = {{"#PB_Calendar_Borderless", 0x800000, true}};
+constexpr FlagEntry kCanvasFlags[] = {
+    {"#PB_Canvas_Border", 0x1, true},   {"#PB_Canvas_ClipMouse", 0x2, true},
+    {"#PB_Canvas_Keyboard", 0x4, true}, {"#PB_Canvas_DrawFocus", 0x8, true},
+    {"#PB_Canvas_Container", 0x20, true},
+};
+constexpr FlagEntry kCheckBoxFlags[] = {
+    {"#PB_CheckBox_Right", 0x200, true},
+    {"#PB_CheckBox_Center", 0x300, true},
+    {"#PB_CheckBox_ThreeState", 0x5, true},
+};
+constexpr FlagEntry kComboBoxFlags[] = {
+    {"#PB_ComboBox_Editable", 0x42, true},
+    {"#PB_ComboBox_LowerCase", 0x4000, true},
+    {"#PB_ComboBox_UpperCase", 0x2000, true},
+    {"#PB_ComboBox_Image", 0x10000000, true},
+};
+constexpr FlagEntry kContainerFlags[] = {
+    {"#PB_Container_BorderLess", 0x0, true}, {"#PB_Container_Flat", 0x1, true},
+    {"#PB_Container_Raised", 0x2, true},     {"#PB_Container_Single", 0x4, true},
+    {"#PB_Container_Double", 0x8, true},
+};
+constexpr FlagEntry kDateFlags[] = {{"#PB_Date_UpDown", 0x1, true}, {"#PB_Date_CheckBox", 0x2, true}};
+constexpr FlagEntry kEditorFlags[] = {
+    {"#PB_Editor_ReadOnly", 0x800, true},
+    {"#PB_Editor_WordWrap", 0x10000000, true},
+};
+constexpr FlagEntry kExplorerComboFlags[] = {
+    {"#PB_Explorer_DrivesOnly", 0x80, true},
+    {"#PB_Explorer_Editable", 0x100, true},
+    {"#PB_Explorer_NoMyDocuments", 0x200, true},
+};
+constexpr FlagEntry kExplorerListFlags[] = {
+    {"#PB_Explorer_BorderLess", 0x100000, true},
+    {"#PB_Explorer_AlwaysShowSelection", 0x1000000, true},
+    {"#PB_Explorer_MultiSelect", 0x200000, true},
+    {"#PB_Explorer_GridLines", 0x400000, true},
+    {"#PB_Explorer_HeaderDragDrop", 0x800000, true},
+    {"#PB_Explorer_FullRowSelect", 0x2000000, true},
+    {"#PB_Explorer_NoFolders", 0x4, true},
+    {"#PB_Explorer_NoParentFolder", 0x2, true},
+    {"#PB_Explorer_NoSort", 0x20, true},
+    {"#PB_Explorer_NoDriveRequester", 0x10, true},
+    {"#PB_Explorer_NoMyDocuments", 0x200, true},
+    {"#PB_Explorer_AutoSort", 0x40, true},
+    {"#PB_Explorer_HiddenFiles", 0, false},
+    {"#PB_Explorer_NoFiles", 0x1, true},
+    {"#PB_Explorer_NoDirectoryChange", 0x8, true},
+};
+constexpr FlagEntry kExplorerTreeFlags[] = {
+    {"#PB_Explorer_BorderLess", 0x100000, true},
+    {"#PB_Explorer_AlwaysShowSelection", 0x1000000, true},
+    {"#PB_Explorer_NoLines", 0x4000000, true},
+    {"#PB_Explorer_NoButtons", 0x8000000, true},
+    {"#PB_Explorer_NoFiles", 0x1, true},
+    {"#PB_Explorer_NoDriveRequester", 0x10, true},
+    {"#PB_Explorer_NoMyDocuments", 0x200, true},
+    {"#PB_Explorer_AutoSort", 0x40, true},
+};
+constexpr FlagEntry kFrameFlags[] = {
+    {"#PB_Frame_Single", 0x2, true},
+    {"#PB_Frame_Double", 0x1, true},
+    {"#PB_Frame_Flat", 0x3, true},
+};
+constexpr FlagEntry kHyperLinkFlags[] = {{"#PB_HyperLink_Underline", 0x1, true}};
+constexpr FlagEntry kImageFlags[] = {
+    {"#PB_Image_Border", 0x200, true},
+    {"#PB_Image_Raised", 0x1, true},
+};
+constexpr FlagEntry kListIconFlags[] = {
+    {"#PB_ListIcon_CheckBoxes", 0x1, true},
+    {"#PB_ListIcon_ThreeState", 0x40, true},
+    {"#PB_ListIcon_MultiSelect", 0x4, true},
+    {"#PB_ListIcon_GridLines", 0x10000, true},
+    {"#PB_ListIcon_FullRowSelect", 0x40000000, true},
+    {"#PB_ListIcon_HeaderDragDrop", 0x10000000, true},
+    {"#PB_ListIcon_AlwaysShowSelection", 0x8, true},
+};
+constexpr FlagEntry kListViewFlags[] = {
+    {"#PB_ListView_MultiSelect", 0x800, true},
+    {"#PB_ListView_ClickSelect", 0x8, true},
+};
+constexpr FlagEntry kProgressBarFlags[] = {
+    {"#PB_ProgressBar_Smooth", 0x1, true},
+    {"#PB_ProgressBar_Vertical", 0x4, true},
+};
+constexpr FlagEntry kScrollAreaFlags[] = {
+    {"#PB_ScrollArea_Flat", 0x1, true},       {"#PB_ScrollArea_Raised", 0x2, true},
+    {"#PB_ScrollArea_Single", 0x4, true},     {"#PB_ScrollArea_BorderLess", 0x8, true},
+    {"#PB_ScrollArea_Center", 0x10, true},
+};
+constexpr FlagEntry kScrollBarFlags[] = {{"#PB_ScrollBar_Vertical", 0x1, true}};
+constexpr FlagEntry kSpinFlags[] = {
+    {"#PB_Spin_ReadOnly", 0x1, true},
+    {"#PB_Spin_Numeric", 0x2, true},
+};
+constexpr FlagEntry kSplitterFlags[] = {
+    {"#PB_Splitter_Vertical", 0x1, true},
+    {"#PB_Splitter_Separator", 0x2, true},
+    {"#PB_Splitter_FirstFixed", 0x4, true},
+    {"#PB_Splitter_SecondFixed", 0x8, true},
+};
+constexpr FlagEntry kStringFlags[] = {
+    {"#PB_String_Numeric", 0x2000, true},       {"#PB_String_Password", 0x20, true},
+    {"#PB_String_ReadOnly", 0x800, true},       {"#PB_String_LowerCase", 0x10, true},
+    {"#PB_String_UpperCase", 0x8, true},        {"#PB_String_BorderLess", 0x20000, true},
+    {"#PB_String_AutoComplete", 0x10000000, true}, {"#PB_String_AutoInsert", 0x40000000, true},
+};
+constexpr FlagEntry kTextFlags[] = {
+    {"#PB_Text_Center", 0x1, true},
+    {"#PB_Text_Right", 0x2, true},
+    {"#PB_Text_Border", 0x20000, true},
+};
+constexpr FlagEntry kTrackBarFlags[] = {
+    {"#PB_TrackBar_Ticks", 0x1, true},
+    {"#PB_TrackBar_Vertical", 0x2, true},
+};
+constexpr FlagEntry kTreeFlags[] = {
+    {"#PB_Tree_AlwaysShowSelection", 0x20, true}, {"#PB_Tree_NoLines", 0x2, true},
+    {"#PB_Tree_NoButtons", 0x1, true},            {"#PB_Tree_CheckBoxes", 0x100, true},
+    {"#PB_Tree_ThreeState", 0x10000, true},
+};
+
+// ---- the attributes every gadget shares, and the events several classes share ----
+
+#define BXW_GADGET_HEAD "name, id, disabled, invisible, height, width, rowspan, colspan, flags"
+#define BXW_RANGE_HEAD \
+  "name, id, disabled, invisible, height, width, max, min, value, rowspan, colspan, flags"
+
+constexpr const char* kEvent = "#PB_Event_";
+constexpr const char* kType = "#PB_EventType_";
+constexpr const char* kListEvents =
+    "LeftClick, LeftDoubleClick, RightClick, RightDoubleClick, Change, DragStart";
+constexpr const char* kExplorerEvents =
+    "Change, LeftClick, RightClick, LeftDoubleClick, RightDoubleClick, DragStart";
+constexpr const char* kEditEvents = "Change, Focus, LostFocus";
+
+constexpr ClassFacts kLeaf{};
+constexpr ClassFacts kLeafWithText{.newTextIsName = true, .newOnEvent = true};
+constexpr ClassFacts kLeafWithEvent{.newOnEvent = true};
+constexpr ClassFacts kLeafWithVariable{.newVariable = true};
+constexpr ClassFacts kBox{.capacity = -1};
+
+constexpr IconKind G = IconKind::Gadget;
+constexpr IconKind C = IconKind::Container;
+
+// One row per class. The attribute orders differ between classes on purpose (editor has text
+// third, frame text before flags, the range gadgets max/min/value before rowspan).
+constexpr ClassEntry kClasses[] = {
+    {"dialogs", "font", {.capacity = -1, .onlyChild = "window"}, {}, "", "", "", 0,
+     IconKind::Root},
+    {"window",
+     "name, id, text, height, width, flags, minwidth, maxwidth, minheight, maxheight, margin",
+     {.capacity = 1,
+      .onlyParent = "dialogs",
+      .newFlags = "#PB_Window_SystemMenu",
+      .newTextIsName = true},
+     kWindowFlags, kEvent,
+     "Menu, Gadget, SysTray, Timer, CloseWindow, Repaint, SizeWindow, MoveWindow, MinimizeWindow, "
+     "MaximizeWindow, RestoreWindow, ActivateWindow, DeactivateWindow, WindowDrop, GadgetDrop, "
+     "RightClick, LeftClick, LeftDoubleClick",
+     "minwidth=auto; maxwidth=auto; minheight=auto; maxheight=auto", 14, IconKind::Window},
+    {"hbox", "name, height, width, rowspan, colspan, align, expand, spacing", kBox, {}, "", "",
+     "align=top/left|top/right|bottom/left|bottom/right|center; expand=yes|no|equal", 15, C},
+    {"vbox", "name, height, width, rowspan, colspan, align, expand, spacing", kBox, {}, "", "",
+     "align=top/left|top/right|bottom/left|bottom/right|center; expand=yes|no|equal", 16, C},
+    {"gridbox",
+     "name, height, width, rowspan, colspan, columns, colspacing, rowspacing, colexpand, "
+     "rowexpand",
+     kBox, {}, "", "", "colexpand=yes|no|equal; rowexpand=yes|no|equal", 17, C},
+    {"multibox", "name, id, height, width, rowspan, colspan, tooltip", kBox, {}, "", "", "", 18,
+     C},
+    {"singlebox",
+     "name, height, width, rowspan, colspan, align, expand, expandheight, expandwidth, margin",
+     {.capacity = 1}, {}, "", "",
+     "align=top/left|top/right|bottom/left|bottom/right|center; expand=yes|no|vertical|horizontal",
+     19, C},
+    {"button", BXW_GADGET_HEAD ", text, onevent, tooltip, variable, font", kLeafWithText,
+     kButtonFlags, "", "", "", 25, G},
+    {"buttonimage", BXW_GADGET_HEAD ", text, onevent, tooltip, variable, font", kLeafWithText,
+     kButtonImageFlags, "", "", "", 26, G},
+    {"calendar", BXW_GADGET_HEAD ", onevent, tooltip, variable, backcolor, frontcolor, font",
+     kLeafWithEvent, kCalendarFlags, "", "", "", 48, G},
+    {"canvas", BXW_GADGET_HEAD ", onevent, tooltip, variable", kLeafWithEvent, kCanvasFlags, kType,
+     "MouseEnter, MouseLeave, MouseMove, MouseWheel, LeftButtonDown, LeftButtonUp, LeftClick, "
+     "LeftDoubleClick, RightButtonDown, RightButtonUp, RightClick, RightDoubleClick, "
+     "MiddleButtonDown, MiddleButtonUp, Focus, LostFocus, KeyDown, KeyUp, Input",
+     "", 35, G},
+    {"checkbox", BXW_GADGET_HEAD ", text, onevent, tooltip, variable, font", kLeafWithText,
+     kCheckBoxFlags, "", "", "", 27, G},
+    {"combobox", BXW_GADGET_HEAD ", onevent, tooltip, variable, font", kLeafWithEvent,
+     kComboBoxFlags, kType, kEditEvents, "", 37, G},
+    {"container", BXW_GADGET_HEAD ", onevent, tooltip, variable, backcolor",
+     {.capacity = 1, .newVariable = true}, kContainerFlags, kType, "Resize", "", 20, C},
+    {"date", BXW_GADGET_HEAD ", onevent, tooltip, variable, backcolor, frontcolor, font",
+     kLeafWithEvent, kDateFlags, kType, "Change", "", 47, G},
+    {"editor",
+     "name, id, text, disabled, invisible, height, width, rowspan, colspan, flags, onevent, "
+     "tooltip, variable, backcolor, frontcolor, font",
+     kLeafWithEvent, kEditorFlags, kType, kEditEvents, "", 29, G},
+    {"empty", "name, height, width, rowspan, colspan", kLeaf, {}, "", "", "", 52, G},
+    {"explorercombo", BXW_GADGET_HEAD ", onevent, variable, font", kLeafWithEvent,
+     kExplorerComboFlags, "", "", "", 41, G},
+    {"explorerlist",
+     BXW_GADGET_HEAD ", onevent, tooltip, variable, backcolor, frontcolor, font", kLeafWithEvent,
+     kExplorerListFlags, kType, kExplorerEvents, "", 42, G},
+    {"explorertree",
+     BXW_GADGET_HEAD ", onevent, tooltip, variable, backcolor, frontcolor, font", kLeafWithEvent,
+     kExplorerTreeFlags, kType, kExplorerEvents, "", 43, G},
+    {"frame",
+     "name, id, disabled, invisible, height, width, rowspan, colspan, text, flags, variable, font",
+     {.capacity = 1, .newTextIsName = true, .newVariable = true}, kFrameFlags, "", "", "", 22, C},
+    {"hyperlink",
+     BXW_GADGET_HEAD ", text, onevent, tooltip, variable, backcolor, frontcolor, font",
+     kLeafWithText, kHyperLinkFlags, kType, "LeftClick", "", 34, G},
+    {"image", BXW_GADGET_HEAD ", onevent, tooltip, variable, font", kLeafWithEvent, kImageFlags,
+     kType, "LeftClick, RightClick, LeftDoubleClick, RightDoubleClick, DragStart", "", 36, G},
+    {"ipaddress", BXW_GADGET_HEAD ", onevent, tooltip, variable, font", kLeafWithEvent, {}, "",
+     "", "", 33, G},
+    {"listicon",
+     BXW_GADGET_HEAD ", text, onevent, tooltip, variable, backcolor, frontcolor, font",
+     kLeafWithText, kListIconFlags, kType, kListEvents, "", 38, G},
+    {"listview",
+     BXW_GADGET_HEAD ", onevent, tooltip, variable, backcolor, frontcolor, font", kLeafWithEvent,
+     kListViewFlags, kType, "LeftClick, LeftDoubleClick, RightClick", "", 39, G},
+    {"option", BXW_GADGET_HEAD ", text, onevent, group, tooltip, variable, font", kLeafWithText,
+     {}, "", "", "", 28, G},
+    {"panel", BXW_GADGET_HEAD ", onevent, tooltip, variable, font",
+     {.capacity = -1, .onlyChild = "tab", .newOnEvent = true}, {}, kType, "Change, Resize", "",
+     24, C},
+    {"progressbar", BXW_RANGE_HEAD ", tooltip, variable, backcolor, frontcolor, font",
+     kLeafWithVariable, kProgressBarFlags, "", "", "", 49, G},
+    {"scintilla", BXW_GADGET_HEAD, kLeafWithEvent, {}, "", "", "", 32, G},
+    {"scrollarea",
+     BXW_GADGET_HEAD ", onevent, scrolling, innerheight, innerwidth, step, tooltip, variable, "
+                     "backcolor",
+     {.capacity = 1, .newOnEvent = true}, kScrollAreaFlags, kType, "Resize",
+     "scrolling=vertical|horizontal|both; innerheight=auto; innerwidth=auto", 21, C},
+    {"scrollbar", BXW_RANGE_HEAD ", onevent, page, tooltip, variable", kLeafWithEvent,
+     kScrollBarFlags, "", "", "", 44, G},
+    {"spin", BXW_RANGE_HEAD ", onevent, tooltip, variable, backcolor, frontcolor, font",
+     kLeafWithEvent, kSpinFlags, kType, "Change, Up, Down", "", 46, G},
+    {"splitter", BXW_GADGET_HEAD ", firstmin, secondmin, tooltip, variable",
+     {.capacity = 2, .newVariable = true}, kSplitterFlags, "", "",
+     "firstmin=auto; secondmin=auto", 23, C},
+    {"string", BXW_GADGET_HEAD ", text, onevent, tooltip, variable, backcolor, frontcolor, font",
+     kLeafWithText, kStringFlags, kType, kEditEvents, "", 30, G},
+    {"tab", "name, height, width, text",
+     {.capacity = 1, .onlyParent = "panel", .newTextIsName = true, .newVariable = true}, {}, "",
+     "", "", 51, C},
+    {"text", BXW_GADGET_HEAD ", text, variable, backcolor, frontcolor, font",
+     {.newTextIsName = true, .newVariable = true}, kTextFlags, "", "", "", 31, G},
+    {"trackbar", BXW_RANGE_HEAD ", onevent, tooltip, variable", kLeafWithEvent, kTrackBarFlags, "",
+     "", "", 45, G},
+    {"tree", BXW_GADGET_HEAD ", onevent, tooltip, variable, backcolor, frontcolor, font",
+     kLeafWithEvent, kTreeFlags, kType, kListEvents, "", 40, G},
+    {"web", BXW_GADGET_HEAD ", variable", kLeafWithVariable, {}, kType,
+     "TitleChange, StatusChange, DownloadStart, DownloadProgress, DownloadEnd, PopupWindow, "
+     "PopupMenu",
+     "", 50, G},
+};
+
+#undef BXW_GADGET_HEAD
+#undef BXW_RANGE_HEAD
+
+}  // namespace
+
+std::span<const ClassEntry> Classes() {
+  return kClasses;
+}
+
+const ClassEntry* FindClass(QStringView name) {
+  static const QHash<QString, const ClassEntry*> byName = [] {
+    QHash<QString, const ClassEntry*> h;
+    for (const ClassEntry& c : kClasses) h.insert(QString::fromLatin1(c.name), &c);
+    return h;
+  }();
+  return byName.value(name.toString(), nullptr);
+}
+
+const FlagEntry* FindFlag(const ClassEntry& cls, QStringView name) {
+  for (const FlagEntry& f : cls.flags)
+    if (name.compare(QLatin1StringView(f.name), Qt::CaseInsensitive) == 0) return &f;
+  return nullptr;
+}
+
+QString RefusedFlagMessage(const QString& cls, const QString& flag) {
+  return QStringLiteral("Flag not supported by the dialog runtime: ") + cls + QLatin1Char('\\') +
+         flag;
+}
+
+QStringList RefusedFlags(const QString& cls, const QString& flagsValue) {
+  QStringList out;
+  const ClassEntry* c = FindClass(cls);
+  if (!c) return out;
+  for (const QString& part : flagsValue.split(QLatin1Char('|'))) {
+    const QString name = part.trimmed();
+    const FlagEntry* f = name.isEmpty() ? nullptr : FindFlag(*c, name);
+    if (f && !f->runtime) out << name;
+  }
+  return out;
+}
+
+}  // namespace bxw::schema

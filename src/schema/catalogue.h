@@ -1,0 +1,66 @@
+#pragma once
+// The one catalogue of object classes: what each class is in a design, the attributes it carries,
+// the flags it offers with the values the dialog runtime gives them, and its events. Every layer
+// (model, runtime, formats, designer) reads its class facts from here. QtCore only.
+#include <QString>
+#include <QStringList>
+#include <QStringView>
+#include <cstdint>
+#include <span>
+
+namespace bxw {
+
+// What a class is in a design besides its attributes: where it goes, what it takes, and what a new
+// object of it starts with.
+struct ClassFacts {
+  int capacity = 0;                   // children it takes: 0 none, 1 one, 2 two, -1 any number
+  const char* onlyParent = nullptr;   // the one class it can be placed in
+  const char* onlyChild = nullptr;    // the one class it takes
+  const char* newFlags = nullptr;     // flags of a new object
+  bool newTextIsName = false;         // a new object's text is its name
+  bool newOnEvent = false;            // a new object has onevent="yes"
+  bool newVariable = false;           // a new object has variable="yes"
+};
+
+namespace schema {
+
+// One flag a class offers, written as a file writes it ("#PB_Window_Tool").
+struct FlagEntry {
+  const char* name;
+  uint32_t value;  // the platform's value, as the dialog runtime ORs it in; 0 when refused
+  bool runtime;    // false: the dialog runtime refuses the flag (it cannot open such a window)
+};
+
+// How the interface tree draws a class.
+enum class IconKind : uint8_t { Gadget, Container, Window, Root };
+
+struct ClassEntry {
+  const char* name;        // the element name of dialog XML, lower case
+  const char* attributes;  // in the class's order, separated by ", "
+  ClassFacts facts;
+  std::span<const FlagEntry> flags;  // in the order the Properties panel offers them
+  const char* eventPrefix;           // "#PB_Event_" or "#PB_EventType_"
+  const char* events;                // in order, without the prefix, separated by ", "
+  // Suggested values other than flags: "attribute=value|value; attribute=value"; onevent's "yes"
+  // is implied by the attribute itself.
+  const char* suggestions;
+  int addCommand;  // the add menu's command number; 0 for none
+  IconKind icon;
+};
+
+// Every class, in the catalogue's order (dialogs first).
+std::span<const ClassEntry> Classes();
+// The class of this name (exact case), or null.
+const ClassEntry* FindClass(QStringView name);
+// The flag of a class by its name with "#"; case-insensitive as the runtime compares. Null when the
+// class does not offer it.
+const FlagEntry* FindFlag(const ClassEntry& cls, QStringView name);
+
+// The line that names a flag the dialog runtime refuses, for import warnings and the help line.
+QString RefusedFlagMessage(const QString& cls, const QString& flag);
+// The flags of a flags value ("#A | #B") that the class offers but the dialog runtime refuses, in
+// the value's order and as the value spells them.
+QStringList RefusedFlags(const QString& cls, const QString& flagsValue);
+
+}  // namespace schema
+}  // namespace bxw
