@@ -6,9 +6,9 @@
 #include <optional>
 
 #include "dialog/symbol_registry.h"
-#include "schema/catalogue.h"
 #include "platform/value_forms.h"
 #include "platform/xml_document.h"
+#include "schema/catalogue.h"
 
 namespace bxw::dialog {
 

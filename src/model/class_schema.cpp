@@ -53,7 +53,8 @@ void ClassSchema::BuildClassSchema() {
     for (const QString& item : QString::fromLatin1(c.suggestions).split(QLatin1Char(';'))) {
       const qsizetype eq = item.indexOf(QLatin1Char('='));
       if (eq < 0) continue;
-      AddSuggestions(r, item.left(eq).trimmed(), item.mid(eq + 1).trimmed().split(QLatin1Char('|')));
+      AddSuggestions(r, item.left(eq).trimmed(),
+                     item.mid(eq + 1).trimmed().split(QLatin1Char('|')));
     }
     AddSuggestions(r, onevent, {QStringLiteral("yes")});
     QStringList offered;

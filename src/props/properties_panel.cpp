@@ -20,6 +20,7 @@
 #include "model/value_text.h"
 #include "platform/widgets/qt_values.h"
 #include "platform/xml_document.h"
+#include "schema/catalogue.h"
 
 namespace bxw {
 namespace {
@@ -180,7 +181,6 @@ const char* LookUp(const NameText* begin, const NameText* end, const QString& na
   return nullptr;
 }
 
-
 void SetBackground(QWidget* w, const QColor* colour) {
   if (!colour) {
     w->setPalette(QPalette());  // back to what the widget inherits
@@ -288,6 +288,15 @@ QString PropertiesPanel::AttributeHelpText(const QString& /*cls*/, const QString
         "removes it");
   const char* t = LookUp(std::begin(kHelpTexts), std::end(kHelpTexts), attribute);
   return t ? QString::fromLatin1(t) : QString();
+}
+
+QString PropertiesPanel::RowHelpText(const QString& cls, const QString& rowName) {
+  if (EditorKindOf(rowName) == EditorKind::Flag) {
+    const schema::ClassEntry* c = schema::FindClass(cls);
+    const schema::FlagEntry* f = c ? schema::FindFlag(*c, rowName) : nullptr;
+    if (f && !f->runtime) return schema::RefusedFlagMessage(cls, QString::fromLatin1(f->name));
+  }
+  return AttributeHelpText(cls, rowName);
 }
 
 QString PropertiesPanel::FontDisplayText(const QString& value) {
@@ -664,7 +673,7 @@ void PropertiesPanel::OnPropertyEvent(QObject* control, PropertyEvent type) {
   if (!object) return;
 
   if (type == PropertyEvent::FocusGained) {
-    if (!refusalShown_) SetHelpText(AttributeHelpText(object->cls, row.name));
+    if (!refusalShown_) SetHelpText(RowHelpText(object->cls, row.name));
     if (row.label) {
       const int base = host_.random.Uniform(80, 180);
       const int r = base + host_.random.Uniform(0, 24);
@@ -739,6 +748,11 @@ void PropertiesPanel::HandleEdit(PropertyRow& row, const DesignObject& object, P
       while (b < e && flags[b] == QLatin1Char('|')) ++b;
       while (e > b && flags[e - 1] == QLatin1Char('|')) --e;
       Store(object, row.group, flags.mid(b, e - b));
+      // Ticking a flag the runtime refuses must not pass unremarked: the preview will fail.
+      if (ticked) {
+        const QString help = RowHelpText(object.cls, a);
+        if (help != AttributeHelpText(object.cls, a)) SetHelpText(help);
+      }
       Schedule(1);
       return;
     }

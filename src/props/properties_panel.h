@@ -9,10 +9,10 @@
 #include <memory>
 #include <unordered_map>
 
-#include "platform/layout_metrics.h"
 #include "model/class_schema.h"
 #include "model/design_edit.h"
 #include "model/design_tree.h"
+#include "platform/layout_metrics.h"
 #include "platform/random_source.h"
 #include "platform/requesters.h"
 #include "platform/value_forms.h"
@@ -125,6 +125,9 @@ public:
   static QString RowSortKey(const QString& rowName);
   // The class is accepted for callers' convenience and not consulted.
   static QString AttributeHelpText(const QString& cls, const QString& attribute);
+  // The help line of a row: a flag the dialog runtime refuses says so, every other row gives its
+  // attribute's help text.
+  static QString RowHelpText(const QString& cls, const QString& rowName);
   // How a stored font value reads in its picker: "Arial|10|256" reads "Arial, 10".
   static QString FontDisplayText(const QString& value);
 

@@ -13,13 +13,13 @@ namespace bxw {
 // What a class is in a design besides its attributes: where it goes, what it takes, and what a new
 // object of it starts with.
 struct ClassFacts {
-  int capacity = 0;                   // children it takes: 0 none, 1 one, 2 two, -1 any number
-  const char* onlyParent = nullptr;   // the one class it can be placed in
-  const char* onlyChild = nullptr;    // the one class it takes
-  const char* newFlags = nullptr;     // flags of a new object
-  bool newTextIsName = false;         // a new object's text is its name
-  bool newOnEvent = false;            // a new object has onevent="yes"
-  bool newVariable = false;           // a new object has variable="yes"
+  int capacity = 0;                  // children it takes: 0 none, 1 one, 2 two, -1 any number
+  const char* onlyParent = nullptr;  // the one class it can be placed in
+  const char* onlyChild = nullptr;   // the one class it takes
+  const char* newFlags = nullptr;    // flags of a new object
+  bool newTextIsName = false;        // a new object's text is its name
+  bool newOnEvent = false;           // a new object has onevent="yes"
+  bool newVariable = false;          // a new object has variable="yes"
 };
 
 namespace schema {
