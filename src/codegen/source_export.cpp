@@ -13,6 +13,7 @@
 #include "model/value_text.h"
 #include "xml/xml_export.h"
 #include "platform/value_forms.h"
+#include "schema/catalogue.h"
 
 namespace bxw {
 
@@ -575,14 +576,8 @@ QStringList BindingProblems(const RuntimeBindings& bindings, const QStringList& 
 
 // The attributes that get DPI placeholders in the embedded XML, as the writer chooses them.
 bool IsDpiSize(const QString& a) {
-  static const QSet<QString> sizes = {
-      QStringLiteral("width"),      QStringLiteral("minwidth"),    QStringLiteral("maxwidth"),
-      QStringLiteral("colspacing"), QStringLiteral("expandwidth"), QStringLiteral("innerwidth"),
-      QStringLiteral("height"),     QStringLiteral("minheight"),   QStringLiteral("maxheight"),
-      QStringLiteral("spacing"),    QStringLiteral("rowspacing"),  QStringLiteral("expandheight"),
-      QStringLiteral("margin"),     QStringLiteral("innerheight"), QStringLiteral("firstmin"),
-      QStringLiteral("secondmin")};
-  return sizes.contains(a);
+  const schema::AttributeEntry* e = schema::FindAttribute(a);
+  return e && e->axis != schema::Axis::None;
 }
 
 }  // namespace

@@ -380,6 +380,116 @@ constexpr ClassEntry kClasses[] = {
 #undef BXW_GADGET_HEAD
 #undef BXW_RANGE_HEAD
 
+// One row per attribute: file spelling, designer-only spelling, default, axis, editor, the panel's
+// order group, grid-only, help line. The help texts keep their own wording, odd spellings too.
+constexpr AttributeEntry kAttributes[] = {
+    {"name", nullptr, Default::Empty, Axis::None, EditorKind::Info, "0", false,
+     "A string identifying the object name. Used with DialogGadget() function to get control "
+     "identifier (ID property)"},
+    {"parent", nullptr, Default::Empty, Axis::None, EditorKind::Info, "0", false,
+     "A name of object parent"},
+    {"class", nullptr, Default::Empty, Axis::None, EditorKind::Info, "0", false, "Object type"},
+    {"childs", nullptr, Default::Empty, Axis::None, EditorKind::Info, "0", false,
+     "Number of nested controls object has"},
+    {"id", nullptr, Default::Empty, Axis::None, EditorKind::Number, "11", false,
+     "#Number identifier of object. Can be a runtime constant. Is set to #PB_Any if empty"},
+    {"text", nullptr, Default::Empty, Axis::None, EditorKind::Text, "2", false,
+     "Control caption / default text"},
+    {"tooltip", "bxwtooltip", Default::Empty, Axis::None, EditorKind::Text, "2", false,
+     "A tooltip for this control. Displayed on mouse hover (code)"},
+    {"font", "bxwfont", Default::Empty, Axis::None, EditorKind::Picker, "22", false,
+     "A font used by this object (code)"},
+    {"backcolor", "bxwbackcolor", Default::Empty, Axis::None, EditorKind::Picker, "222", false,
+     "Default background color (code)"},
+    {"frontcolor", "bxwfrontcolor", Default::Empty, Axis::None, EditorKind::Picker, "222", false,
+     "Default text color (code)"},
+    {"invisible", nullptr, Default::No, Axis::None, EditorKind::YesNo, "3", false,
+     "Creates the object invisible"},
+    {"disabled", nullptr, Default::No, Axis::None, EditorKind::YesNo, "3", false,
+     "Creates the object disabled"},
+    {"onevent", "bxwevents", Default::No, Axis::None, EditorKind::Event, "33", false,
+     "Generate event callback (code). Can be auto-generated (yes) or custom proc. name, also "
+     "several controls may bind to the same proc."},
+    {"variable", "bxwvariable", Default::No, Axis::None, EditorKind::YesNo, "33", false,
+     "Force variable declaration for this control (code)"},
+    {"innerwidth", nullptr, Default::Empty, Axis::Horizontal, EditorKind::Size, "444444", false,
+     "Internal size of scroll area: integer value or 'auto' (default)"},
+    {"minwidth", nullptr, Default::Zero, Axis::Horizontal, EditorKind::Size, "444444", false,
+     "Min allowed window width. Can be empty, '0', 'auto' or set to fixed positive value"},
+    {"innerheight", nullptr, Default::Empty, Axis::Vertical, EditorKind::Size, "44444", false,
+     "Internal size of scroll area: integer value or 'auto' (default)"},
+    {"minheight", nullptr, Default::Zero, Axis::Vertical, EditorKind::Size, "44444", false,
+     "Min allowed window height. Can be empty, '0', 'auto' or set to fixed positive value"},
+    {"maxwidth", nullptr, Default::Zero, Axis::Horizontal, EditorKind::Size, "4444", false,
+     "Max allowed window width. Can be empty, '0', 'auto' or set to fixed positive value"},
+    {"maxheight", nullptr, Default::Zero, Axis::Vertical, EditorKind::Size, "444", false,
+     "Max allowed window height. Can be empty, '0', 'auto' or set to fixed positive value"},
+    {"width", nullptr, Default::Zero, Axis::Horizontal, EditorKind::Number, "44", false,
+     "Defines 'minimum size' of a control, can be '0'"},
+    {"height", nullptr, Default::Zero, Axis::Vertical, EditorKind::Number, "4", false,
+     "Defines 'minimum size' of a control, can be '0'"},
+    {"min", nullptr, Default::Zero, Axis::None, EditorKind::Number, "55", false, "Min value"},
+    {"max", nullptr, Default::Zero, Axis::None, EditorKind::Number, "5", false, "Max value"},
+    {"value", nullptr, Default::Zero, Axis::None, EditorKind::Number, "5", false,
+     "Default value of control"},
+    {"firstmin", nullptr, Default::Empty, Axis::Vertical, EditorKind::Size, "666", false,
+     "Sets the minimum size (in pixels) of the first child. Default is 'auto'"},
+    {"secondmin", nullptr, Default::Empty, Axis::Vertical, EditorKind::Size, "666", false,
+     "Sets the minimum size (in pixels) of the second child. Default is 'auto'"},
+    {"group", nullptr, Default::Zero, Axis::None, EditorKind::Number, "666", false,
+     "Items with same 'group' number have radio communication between them (what a joke :)"},
+    {"step", nullptr, Default::Empty, Axis::None, EditorKind::Number, "666", false,
+     "Scrolling step: integer"},
+    {"page", nullptr, Default::Empty, Axis::None, EditorKind::Number, "666", false, "Page length"},
+    {"scrolling", nullptr, Default::Empty, Axis::None, EditorKind::Choice, "666", false,
+     "Scrollbar: vertical,horizontal or both (default)"},
+    {"columns", nullptr, Default::Empty, Axis::None, EditorKind::Number, "66", false,
+     "Number of columns inside this control"},
+    {"align", nullptr, Default::Empty, Axis::None, EditorKind::Choice, "6", false,
+     "Defines how nested control is aligned inside container"},
+    {"expand", nullptr, Default::Empty, Axis::None, EditorKind::Choice, "6", false,
+     "Automatically changes size of nested controls to fit all free space. 'yes' - enable resizing "
+     "for all childs (default), 'no' - disabled, 'equal' - force all childs to have same size, "
+     "'item:<number>' - resize only one specified child"},
+    {"margin", nullptr, Default::Empty, Axis::Vertical, EditorKind::Number, "6", false,
+     "Extra free space around nested controls (pixels)"},
+    {"colexpand", nullptr, Default::Empty, Axis::None, EditorKind::Choice, "6", false,
+     "Automatically changes size of nested controls to fit all free space. 'yes' - enable resizing "
+     "for all childs (default), 'no' - disabled, 'equal' - force all childs to have same size, "
+     "'item:<number>' - resize only one specified child"},
+    {"rowexpand", nullptr, Default::Empty, Axis::None, EditorKind::Choice, "6", false,
+     "Automatically changes size of nested controls to fit all free space. 'yes' - enable resizing "
+     "for all childs, 'no' - disabled (default), 'equal' - force all childs to have same size, "
+     "'item:<number>' - resize only one specified child"},
+    {"colspacing", nullptr, Default::Empty, Axis::Horizontal, EditorKind::Number, "777", false,
+     "Free space between columns (pixels)"},
+    {"rowspacing", nullptr, Default::Empty, Axis::Vertical, EditorKind::Number, "777", false,
+     "Free space between rows (pixels)"},
+    {"spacing", nullptr, Default::Empty, Axis::Vertical, EditorKind::Number, "777", false,
+     "Space to add between the packed childs (pixels)"},
+    {"expandwidth", nullptr, Default::Zero, Axis::Horizontal, EditorKind::Number, "77", false,
+     "Max width used to expand the child item"},
+    {"expandheight", nullptr, Default::Zero, Axis::Vertical, EditorKind::Number, "7", false,
+     "Max height used to expand the child item"},
+    {"rowspan", nullptr, Default::Empty, Axis::None, EditorKind::Number, "8", true,
+     "Used inside 'gridbox' only, allows an element to span multiple rows"},
+    {"colspan", nullptr, Default::Empty, Axis::None, EditorKind::Number, "8", true,
+     "Used inside 'gridbox' only, allows an element to span multiple columns"},
+    {"flags", nullptr, Default::Empty, Axis::None, EditorKind::Flag, "zzz", false,
+     "Specific set of flags for this object"},
+};
+
+// Names of a few dozen entries: a scan over those of the same length is as quick as a hash.
+const AttributeEntry* Scan(QStringView name, const char* AttributeEntry::*field) {
+  for (const AttributeEntry& a : kAttributes) {
+    const char* spelling = a.*field;
+    if (!spelling) continue;
+    const QLatin1StringView s(spelling);
+    if (s.size() == name.size() && name == s) return &a;
+  }
+  return nullptr;
+}
+
 }  // namespace
 
 std::span<const ClassEntry> Classes() {
@@ -393,6 +503,18 @@ const ClassEntry* FindClass(QStringView name) {
     return h;
   }();
   return byName.value(name.toString(), nullptr);
+}
+
+std::span<const AttributeEntry> Attributes() {
+  return kAttributes;
+}
+
+const AttributeEntry* FindAttribute(QStringView name) {
+  return Scan(name, &AttributeEntry::name);
+}
+
+const AttributeEntry* FindDesignerOnly(QStringView spelling) {
+  return Scan(spelling, &AttributeEntry::designerOnly);
 }
 
 const FlagEntry* FindFlag(const ClassEntry& cls, QStringView name) {

@@ -22,7 +22,44 @@ struct ClassFacts {
   bool newVariable = false;          // a new object has variable="yes"
 };
 
+// How the Properties panel edits a row; the numbers are the panel's editor kinds.
+enum class EditorKind : int {
+  YesNo = 0,   // check box, "yes"/"no"
+  Flag = 1,    // check box per flag constant
+  Text = 2,    // free text
+  Other = 3,   // read-only: attributes the panel does not know how to edit
+  Number = 4,  // integer text
+  Choice = 5,  // drop-down list of fixed entries
+  Event = 6,   // editable drop-down, identifier or empty
+  Size = 7,    // editable drop-down, integer or a suggested word
+  Picker = 8,  // one-item list opening the font or colour requester
+  Info = 9,    // read-only facts about the object
+};
+
 namespace schema {
+
+// The value an attribute has when a file leaves it out; such values are not written.
+enum class Default : uint8_t { Empty, Zero, No };
+// The screen axis a size attribute scales with (DPI placeholders, display scale).
+enum class Axis : uint8_t { None, Horizontal, Vertical };
+
+// One attribute, whatever class carries it; also the panel's rows of facts (class, parent, childs).
+struct AttributeEntry {
+  const char* name;          // the file's spelling
+  const char* designerOnly;  // the spelling a design file uses for it, null when it has none
+  Default defaultValue;
+  Axis axis;
+  EditorKind editor;
+  const char* order;  // the panel's group code: rows sort by it, then by name
+  bool gridOnly;      // means something only to a gridbox parent
+  const char* help;   // the panel's help line
+};
+
+// Every attribute, and one of them by its file spelling (exact case), or null.
+std::span<const AttributeEntry> Attributes();
+const AttributeEntry* FindAttribute(QStringView name);
+// The attribute a designer-only spelling ("bxwfont") stands for, or null.
+const AttributeEntry* FindDesignerOnly(QStringView spelling);
 
 // One flag a class offers, written as a file writes it ("#PB_Window_Tool").
 struct FlagEntry {

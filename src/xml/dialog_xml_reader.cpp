@@ -28,14 +28,10 @@ const QString kName = QStringLiteral("name");
 const QLatin1String kLineEnd("\r\n");
 const QLatin1String kNothingImported("Nothing was imported: ");
 
+// A designer-only spelling ("bxwfont") read as the attribute it stands for.
 QString PlainAttributeName(const QString& name) {
-  if (!name.startsWith(QLatin1String("bxw"))) return name;
-  if (name == QLatin1String("bxwevents")) return QStringLiteral("onevent");
-  if (name == QLatin1String("bxwfrontcolor") || name == QLatin1String("bxwbackcolor") ||
-      name == QLatin1String("bxwfont") || name == QLatin1String("bxwtooltip") ||
-      name == QLatin1String("bxwvariable"))
-    return name.mid(3);
-  return name;
+  const schema::AttributeEntry* a = schema::FindDesignerOnly(name);
+  return a ? QString::fromLatin1(a->name) : name;
 }
 
 // Not noexcept, which makes the hash tables keep each hash beside its key: a file may bring any

@@ -159,6 +159,25 @@ TEST(Catalogue, EveryOfferedFlagOpensOrFailsAsMarked) {
   }
 }
 
+// Every attribute a class carries has its one record; the six designer-only spellings read back
+// as the attributes they stand for.
+TEST(Catalogue, EveryClassAttributeHasItsRecord) {
+  for (const schema::ClassEntry& c : schema::Classes())
+    for (const QString& a : QString::fromLatin1(c.attributes).split(", "))
+      EXPECT_NE(schema::FindAttribute(a), nullptr) << c.name << " " << a.toStdString();
+  QStringList designerOnly;
+  for (const schema::AttributeEntry& a : schema::Attributes()) {
+    if (!a.designerOnly) continue;
+    designerOnly << a.name;
+    EXPECT_EQ(schema::FindDesignerOnly(QString::fromLatin1(a.designerOnly)), &a);
+  }
+  EXPECT_EQ(designerOnly, (QStringList{"tooltip", "font", "backcolor", "frontcolor", "onevent",
+                                       "variable"}));
+  EXPECT_EQ(schema::FindDesignerOnly(u"bxwevents")->name, std::string_view("onevent"));
+  EXPECT_EQ(schema::FindDesignerOnly(u"bxwtext"), nullptr);
+  EXPECT_EQ(schema::FindAttribute(u"Width"), nullptr);  // file spellings are lower case
+}
+
 TEST(Catalogue, RefusedFlagsAreNamedAsTheValueSpellsThem) {
   EXPECT_EQ(schema::RefusedFlags("window",
                                  " #PB_Window_SystemMenu| #pb_window_minimize |"
