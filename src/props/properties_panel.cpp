@@ -193,7 +193,7 @@ void PropertiesPanel::ShowProperties(const DesignObject* object) {
         }
       } else if (a == QLatin1String("name")) {
         continue;
-      } else if (a == QLatin1String("colspan") || a == QLatin1String("rowspan")) {
+      } else if (const schema::AttributeEntry* e = schema::FindAttribute(a); e && e->gridOnly) {
         // Spans mean something only to a grid parent.
         if (parentCls == QLatin1String("gridbox"))
           FillPropertyRow(*object, a, GetAttribute(*object, a), QString());
