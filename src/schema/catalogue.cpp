@@ -1,6 +1,10 @@
 #include "schema/catalogue.h"
 
 #include <QHash>
+#include <array>
+#include <cstring>
+#include <utility>
+#include <vector>
 
 namespace bxw::schema {
 namespace {
@@ -479,16 +483,26 @@ constexpr AttributeEntry kAttributes[] = {
      "Specific set of flags for this object"},
 };
 
-// Names of a few dozen entries: a scan over those of the same length is as quick as a hash.
-const AttributeEntry* Scan(QStringView name, const char* AttributeEntry::*field) {
-  for (const AttributeEntry& a : kAttributes) {
-    const char* spelling = a.*field;
-    if (!spelling) continue;
-    const QLatin1StringView s(spelling);
-    if (s.size() == name.size() && name == s) return &a;
+// The entries by the length of one spelling: names are looked up for every attribute written or
+// read, and few entries share a length, so a lookup compares a handful of names at most.
+class ByLength {
+public:
+  explicit ByLength(const char* AttributeEntry::*field) {
+    for (const AttributeEntry& a : kAttributes)
+      if (const char* spelling = a.*field; spelling && std::strlen(spelling) < kLongest)
+        buckets_[std::strlen(spelling)].push_back({QLatin1StringView(spelling), &a});
   }
-  return nullptr;
-}
+  const AttributeEntry* Find(QStringView name) const {
+    if (name.size() >= qsizetype(kLongest)) return nullptr;
+    for (const auto& [spelling, entry] : buckets_[size_t(name.size())])
+      if (name == spelling) return entry;
+    return nullptr;
+  }
+
+private:
+  static constexpr size_t kLongest = 24;
+  std::array<std::vector<std::pair<QLatin1StringView, const AttributeEntry*>>, kLongest> buckets_;
+};
 
 }  // namespace
 
@@ -510,11 +524,13 @@ std::span<const AttributeEntry> Attributes() {
 }
 
 const AttributeEntry* FindAttribute(QStringView name) {
-  return Scan(name, &AttributeEntry::name);
+  static const ByLength byName(&AttributeEntry::name);
+  return byName.Find(name);
 }
 
 const AttributeEntry* FindDesignerOnly(QStringView spelling) {
-  return Scan(spelling, &AttributeEntry::designerOnly);
+  static const ByLength bySpelling(&AttributeEntry::designerOnly);
+  return bySpelling.Find(spelling);
 }
 
 const FlagEntry* FindFlag(const ClassEntry& cls, QStringView name) {
