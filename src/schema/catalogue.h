@@ -1,7 +1,8 @@
 #pragma once
-// The one catalogue of object classes: what each class is in a design, the attributes it carries,
-// the flags it offers with the values the dialog runtime gives them, and its events. Every layer
-// (model, runtime, formats, designer) reads its class facts from here. QtCore only.
+// The one catalogue of classes and attributes: per class what it is in a design, the attributes it
+// carries, the flags it offers with the values the dialog runtime gives them, and its events; per
+// attribute its spellings, default, size axis and how the Properties panel shows it. Every layer
+// (model, runtime, formats, designer) reads these facts from here. QtCore only.
 #include <QString>
 #include <QStringList>
 #include <QStringView>
