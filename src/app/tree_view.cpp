@@ -10,6 +10,7 @@
 
 #include "app/windows.h"
 #include "platform/name_key.h"
+#include "schema/catalogue.h"
 
 namespace bxw {
 
@@ -75,13 +76,10 @@ QTreeWidgetItem* TreeView::ItemForKey(const QString& key) const {
 }
 
 QIcon TreeView::IconForClass(const QString& cls) {
-  QString kind = QStringLiteral("gadget");
-  if (cls == QLatin1String("dialogs"))
-    kind = QStringLiteral("root");
-  else if (cls == QLatin1String("window"))
-    kind = QStringLiteral("window");
-  else if (IsContainerClass(cls))
-    kind = QStringLiteral("container");
+  static const char* const kIconNames[] = {"gadget", "container", "window", "root"};
+  const schema::ClassEntry* entry = schema::FindClass(cls);
+  const QString kind = QString::fromLatin1(
+      kIconNames[static_cast<int>(entry ? entry->icon : schema::IconKind::Gadget)]);
   if (icons_.isEmpty()) {
     // Made once, in this order, so the random draws follow the same sequence every run.
     const QColor bg = control_ ? control_->palette().color(QPalette::Base) : QColor(Qt::white);

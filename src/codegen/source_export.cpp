@@ -15,6 +15,7 @@
 #include "xml/xml_export.h"
 #include "platform/value_forms.h"
 #include "platform/name_key.h"
+#include "schema/catalogue.h"
 
 namespace bxw {
 
@@ -658,14 +659,8 @@ QStringList BindingProblems(const RuntimeBindings& bindings, const QStringList& 
 
 // The attributes that get DPI placeholders in the embedded XML, as the writer chooses them.
 bool IsDpiSize(const QString& a) {
-  static const QSet<QString> sizes = {
-      QStringLiteral("width"),      QStringLiteral("minwidth"),    QStringLiteral("maxwidth"),
-      QStringLiteral("colspacing"), QStringLiteral("expandwidth"), QStringLiteral("innerwidth"),
-      QStringLiteral("height"),     QStringLiteral("minheight"),   QStringLiteral("maxheight"),
-      QStringLiteral("spacing"),    QStringLiteral("rowspacing"),  QStringLiteral("expandheight"),
-      QStringLiteral("margin"),     QStringLiteral("innerheight"), QStringLiteral("firstmin"),
-      QStringLiteral("secondmin")};
-  return sizes.contains(a);
+  const schema::AttributeEntry* e = schema::FindAttribute(a);
+  return e && e->axis != schema::Axis::None;
 }
 
 }  // namespace

@@ -1,12 +1,14 @@
 #include "dialog/attributes.h"
 
 #include <algorithm>
+#include <array>
 #include <climits>
 #include <optional>
 
 #include "dialog/symbol_registry.h"
 #include "platform/value_forms.h"
 #include "platform/xml_document.h"
+#include "schema/catalogue.h"
 
 namespace bxw::dialog {
 
@@ -60,133 +62,6 @@ constexpr KindName kKinds[] = {
     {"ipaddress", Kind::IPAddress},
 };
 
-struct FlagEntry {
-  const char* name;
-  uint32_t value;
-};
-
-struct FlagTable {
-  Kind kind;
-  std::initializer_list<FlagEntry> flags;
-};
-
-const FlagTable kFlagTables[] = {
-    {Kind::Window,
-     {{"PB_Window_ScreenCentered", 0x1},
-      {"PB_Window_WindowCentered", 0x2},
-      {"PB_Window_Tool", 0x4},
-      {"PB_Window_TitleBar", 0xC00000},
-      {"PB_Window_SystemMenu", 0xC80000},
-      {"PB_Window_SizeGadget", 0xC40000},
-      {"PB_Window_MinimizeGadget", 0xCA0000},
-      {"PB_Window_MaximizeGadget", 0xC90000},
-      {"PB_Window_Invisible", 0x10000000},
-      {"PB_Window_BorderLess", 0x80000000},
-      {"PB_Window_NoActivate", 0x2000000}}},
-    {Kind::Button,
-     {{"PB_Button_Right", 0x200},
-      {"PB_Button_Left", 0x100},
-      {"PB_Button_Default", 0x1},
-      {"PB_Button_MultiLine", 0x2000},
-      {"PB_Button_Toggle", 0x1003}}},
-    {Kind::ButtonImage, {{"PB_Button_Toggle", 0x1003}}},
-    {Kind::Calendar, {{"PB_Calendar_Borderless", 0x800000}}},
-    {Kind::Canvas,
-     {{"PB_Canvas_ClipMouse", 0x2},
-      {"PB_Canvas_Border", 0x1},
-      {"PB_Canvas_Keyboard", 0x4},
-      {"PB_Canvas_DrawFocus", 0x8},
-      {"PB_Canvas_Container", 0x20}}},
-    {Kind::CheckBox,
-     {{"PB_CheckBox_Right", 0x200},
-      {"PB_CheckBox_Center", 0x300},
-      {"PB_CheckBox_ThreeState", 0x5}}},
-    {Kind::ComboBox,
-     {{"PB_ComboBox_Editable", 0x42},
-      {"PB_ComboBox_LowerCase", 0x4000},
-      {"PB_ComboBox_UpperCase", 0x2000},
-      {"PB_ComboBox_Image", 0x10000000}}},
-    {Kind::Container,
-     {{"PB_Container_BorderLess", 0x0},
-      {"PB_Container_Flat", 0x1},
-      {"PB_Container_Raised", 0x2},
-      {"PB_Container_Single", 0x4},
-      {"PB_Container_Double", 0x8}}},
-    {Kind::Date, {{"PB_Date_UpDown", 0x1}, {"PB_Date_CheckBox", 0x2}}},
-    {Kind::ExplorerCombo,
-     {{"PB_Explorer_NoMyDocuments", 0x200},
-      {"PB_Explorer_DrivesOnly", 0x80},
-      {"PB_Explorer_Editable", 0x100}}},
-    {Kind::ExplorerList,
-     {{"PB_Explorer_NoMyDocuments", 0x200},
-      {"PB_Explorer_NoFiles", 0x1},
-      {"PB_Explorer_NoDriveRequester", 0x10},
-      {"PB_Explorer_AutoSort", 0x40},
-      {"PB_Explorer_BorderLess", 0x100000},
-      {"PB_Explorer_AlwaysShowSelection", 0x1000000},
-      {"PB_Explorer_NoParentFolder", 0x2},
-      {"PB_Explorer_NoFolders", 0x4},
-      {"PB_Explorer_NoDirectoryChange", 0x8},
-      {"PB_Explorer_NoSort", 0x20},
-      {"PB_Explorer_MultiSelect", 0x200000},
-      {"PB_Explorer_GridLines", 0x400000},
-      {"PB_Explorer_HeaderDragDrop", 0x800000},
-      {"PB_Explorer_FullRowSelect", 0x2000000}}},
-    {Kind::ExplorerTree,
-     {{"PB_Explorer_BorderLess", 0x100000},
-      {"PB_Explorer_AlwaysShowSelection", 0x1000000},
-      {"PB_Explorer_NoLines", 0x4000000},
-      {"PB_Explorer_NoButtons", 0x8000000},
-      {"PB_Explorer_NoMyDocuments", 0x200},
-      {"PB_Explorer_NoFiles", 0x1},
-      {"PB_Explorer_NoDriveRequester", 0x10},
-      {"PB_Explorer_AutoSort", 0x40}}},
-    {Kind::Editor, {{"PB_Editor_ReadOnly", 0x800}, {"PB_Editor_WordWrap", 0x10000000}}},
-    {Kind::Frame, {{"PB_Frame_Double", 0x1}, {"PB_Frame_Single", 0x2}, {"PB_Frame_Flat", 0x3}}},
-    {Kind::HyperLink, {{"PB_HyperLink_Underline", 0x1}}},
-    {Kind::Image, {{"PB_Image_Raised", 0x1}, {"PB_Image_Border", 0x200}}},
-    {Kind::ListIcon,
-     {{"PB_ListIcon_CheckBoxes", 0x1},
-      {"PB_ListIcon_MultiSelect", 0x4},
-      {"PB_ListIcon_GridLines", 0x10000},
-      {"PB_ListIcon_FullRowSelect", 0x40000000},
-      {"PB_ListIcon_HeaderDragDrop", 0x10000000},
-      {"PB_ListIcon_AlwaysShowSelection", 0x8},
-      {"PB_ListIcon_ThreeState", 0x40}}},
-    {Kind::ListView, {{"PB_ListView_MultiSelect", 0x800}, {"PB_ListView_ClickSelect", 0x8}}},
-    {Kind::ProgressBar, {{"PB_ProgressBar_Smooth", 0x1}, {"PB_ProgressBar_Vertical", 0x4}}},
-    {Kind::ScrollArea,
-     {{"PB_ScrollArea_Flat", 0x1},
-      {"PB_ScrollArea_Raised", 0x2},
-      {"PB_ScrollArea_Single", 0x4},
-      {"PB_ScrollArea_BorderLess", 0x8},
-      {"PB_ScrollArea_Center", 0x10}}},
-    {Kind::ScrollBar, {{"PB_ScrollBar_Vertical", 0x1}}},
-    {Kind::Spin, {{"PB_Spin_ReadOnly", 0x1}, {"PB_Spin_Numeric", 0x2}}},
-    {Kind::Splitter,
-     {{"PB_Splitter_Vertical", 0x1},
-      {"PB_Splitter_Separator", 0x2},
-      {"PB_Splitter_FirstFixed", 0x4},
-      {"PB_Splitter_SecondFixed", 0x8}}},
-    {Kind::String,
-     {{"PB_String_Password", 0x20},
-      {"PB_String_ReadOnly", 0x800},
-      {"PB_String_Numeric", 0x2000},
-      {"PB_String_LowerCase", 0x10},
-      {"PB_String_UpperCase", 0x8},
-      {"PB_String_BorderLess", 0x20000},
-      {"PB_String_AutoComplete", 0x10000000},
-      {"PB_String_AutoInsert", 0x40000000}}},
-    {Kind::Text, {{"PB_Text_Center", 0x1}, {"PB_Text_Right", 0x2}, {"PB_Text_Border", 0x20000}}},
-    {Kind::TrackBar, {{"PB_TrackBar_Ticks", 0x1}, {"PB_TrackBar_Vertical", 0x2}}},
-    {Kind::Tree,
-     {{"PB_Tree_AlwaysShowSelection", 0x20},
-      {"PB_Tree_NoLines", 0x2},
-      {"PB_Tree_NoButtons", 0x1},
-      {"PB_Tree_CheckBoxes", 0x100},
-      {"PB_Tree_ThreeState", 0x10000}}},
-};
-
 struct EventEntry {
   const char* name;
   EventInfo info;
@@ -234,6 +109,29 @@ std::optional<int> IntegerAfter(const QString& value, QLatin1StringView key) {
   return IntegerText(value.mid(at + key.size()));
 }
 
+// The catalogue's class of a kind, looked up once per kind: flag names are looked up per name of
+// every flags attribute.
+const schema::ClassEntry* ClassOfKind(Kind kind) {
+  static const auto byKind = [] {
+    std::array<const schema::ClassEntry*, 256> t{};
+    for (const KindName& k : kKinds)
+      t[static_cast<uint8_t>(k.kind)] = schema::FindClass(QString::fromLatin1(k.name));
+    return t;
+  }();
+  return byKind[static_cast<uint8_t>(kind)];
+}
+
+// A flag the runtime gives a value to: one of its class's flags that the runtime accepts. The name
+// comes without its "#".
+const schema::FlagEntry* RuntimeFlag(Kind kind, QStringView name) {
+  const schema::ClassEntry* c = ClassOfKind(kind);
+  if (!c) return nullptr;
+  for (const schema::FlagEntry& f : c->flags)
+    if (f.runtime && name.compare(QLatin1StringView(f.name + 1), Qt::CaseInsensitive) == 0)
+      return &f;
+  return nullptr;
+}
+
 }  // namespace
 
 Kind KindOfElement(const QString& name) {
@@ -256,9 +154,9 @@ QStringList ElementNames() {
 
 QStringList FlagNames(Kind kind) {
   QStringList out;
-  for (const FlagTable& t : kFlagTables)
-    if (t.kind == kind)
-      for (const FlagEntry& f : t.flags) out << QLatin1String(f.name);
+  if (const schema::ClassEntry* c = ClassOfKind(kind))
+    for (const schema::FlagEntry& f : c->flags)
+      if (f.runtime) out << QLatin1String(f.name + 1);
   return out;
 }
 
@@ -286,11 +184,7 @@ int ExpandItemIndex(const QString& value) {
 }
 
 std::optional<uint32_t> FindFlag(Kind kind, const QString& name, const SymbolRegistry& symbols) {
-  for (const FlagTable& t : kFlagTables) {
-    if (t.kind != kind) continue;
-    for (const FlagEntry& f : t.flags)
-      if (name.compare(QLatin1String(f.name), Qt::CaseInsensitive) == 0) return f.value;
-  }
+  if (const schema::FlagEntry* f = RuntimeFlag(kind, name)) return f->value;
   if (auto v = symbols.Value(name)) return static_cast<uint32_t>(*v);
   return std::nullopt;
 }

@@ -4,23 +4,13 @@
 #include <QString>
 #include <QStringList>
 
+#include "schema/catalogue.h"
+
 namespace bxw {
 
 struct SuggestedValueList {
   QStringList values;
   QSet<QString> set;
-};
-
-// What a class is in a design besides its attributes: where it goes, what it takes, and what a new
-// object of it starts with.
-struct ClassFacts {
-  int capacity = 0;                   // children it takes: 0 none, 1 one, 2 two, -1 any number
-  const char* onlyParent = nullptr;   // the one class it can be placed in
-  const char* onlyChild = nullptr;    // the one class it takes
-  const char* newFlags = nullptr;     // flags of a new object
-  bool newTextIsName = false;         // a new object's text is its name
-  bool newOnEvent = false;            // a new object has onevent="yes"
-  bool newVariable = false;           // a new object has variable="yes"
 };
 
 struct ClassRecord {
@@ -31,8 +21,9 @@ struct ClassRecord {
   QHash<QString, SuggestedValueList> suggested;
 };
 
-// The catalogue of the 40 object classes: attribute order, suggested values, event constants.
-// Complete once constructed and read-only afterwards. Class names compare case-sensitively.
+// The 40 object classes as the designer asks about them: attribute order, suggested values, event
+// constants. A view over the catalogue, built once and read-only afterwards. Class names compare
+// case-sensitively.
 class ClassSchema {
 public:
   ClassSchema();
@@ -54,9 +45,7 @@ public:
 
 private:
   void BuildClassSchema();
-  void AddClass(const QString& cls, const char* attributes);
-  void AddSuggestions(const QString& cls, const QString& attribute, const QStringList& values);
-  void AddEvents(const QString& cls, const QStringList& events);
+  void AddSuggestions(ClassRecord& r, const QString& attribute, const QStringList& values);
 
   QHash<QString, ClassRecord> classes_;
 };

@@ -2,12 +2,14 @@
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLayout>
 #include <QMdiArea>
 #include <QMouseEvent>
 #include <QMoveEvent>
 #include <QStyle>
 #include <QTimer>
+#include <algorithm>
 
 #include "dialog/file_symbols.h"
 #include "model/settings.h"
@@ -56,6 +58,33 @@ PreviewHost::~PreviewHost() {
   testFilter_.reset();
   if (dialog_) runtime_.DestroyDialog(dialog_);
   delete frame_.data();
+  delete message_.data();
+}
+
+QString PreviewHost::ShownMessage() const {
+  return message_ ? message_->text() : QString();
+}
+
+void PreviewHost::ShowMessage(const QString& text) {
+  if (text.isEmpty()) {
+    delete message_.data();
+    return;
+  }
+  if (!in_.area) return;
+  QWidget* client = in_.area->viewport();
+  if (!message_) {
+    message_ = new QLabel(client);
+    message_->setObjectName(QStringLiteral("previewMessage"));
+    message_->setWordWrap(true);
+    message_->setTextFormat(Qt::PlainText);
+    message_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+  }
+  message_->setText(text);
+  const int width = std::max(120, client->width() - 2 * in_.offset.x());
+  message_->setFixedWidth(width);
+  message_->adjustSize();
+  message_->move(in_.offset);
+  message_->show();
 }
 
 void PreviewHost::ShowSelection(const QString& name) {
@@ -84,9 +113,7 @@ QFont PreviewHost::LoadFont(PreviewFontEntry& entry) {
   return entry.font.value<QFont>();
 }
 
-namespace {
-
-}  // namespace
+namespace {}  // namespace
 
 bool PreviewHost::ApplyStyles(PreviewTables& tables, int dialog) {
   bool fonts = false;
@@ -121,6 +148,7 @@ bool PreviewHost::ApplyStyles(PreviewTables& tables, int dialog) {
 
 int PreviewHost::Rebuild(const DesignObject* window) {
   if (in_.setStatus) in_.setStatus(QString());
+  ShowMessage(QString());
   if (dialog_) {
     runtime_.DestroyDialog(dialog_);
     dialog_ = 0;
@@ -164,9 +192,11 @@ int PreviewHost::Rebuild(const DesignObject* window) {
   dialog::RegisterFileSymbols(*doc, runtime_.Symbols());
   dialog_ = runtime_.CreateDialog(dialog::kAny);
   if (!runtime_.OpenXMLDialog(dialog_, *doc, name)) {
-    if (in_.setStatus)
-      in_.setStatus(QStringLiteral("(error: ") + runtime_.DialogErrorText(dialog_) +
-                    QLatin1Char(')'));
+    const QString error = runtime_.DialogErrorText(dialog_);
+    if (in_.setStatus) in_.setStatus(QStringLiteral("(error: ") + error + QLatin1Char(')'));
+    // The title alone is easily missed: the client area says it where the window would be.
+    ShowMessage(QStringLiteral("The dialog runtime cannot open the window '") + name +
+                QStringLiteral("':\n") + error);
     runtime_.DestroyDialog(dialog_);
     dialog_ = 0;
     dropFrame();

@@ -12,6 +12,7 @@
 #include "preview/preview_surface.h"
 #include "xml/dialog_xml_writer.h"
 
+class QLabel;
 class QMdiArea;
 
 namespace bxw {
@@ -65,6 +66,10 @@ public:
   QString PreviewedKey() const { return previewedKey_; }
   bool Failed() const { return failed_; }
 
+  // What the client area says in place of a window the dialog runtime could not open (its
+  // message); empty while a window is shown or nothing is previewed.
+  QString ShownMessage() const;
+
   QWidget* Window() const;  // the runtime's window widget, or null
   // The design surface over the window: picks and outlines objects.
   PreviewSurface* Surface() const { return surface_; }
@@ -85,6 +90,8 @@ public:
 
 private:
   QFont LoadFont(PreviewFontEntry& entry);
+  // Puts the text where the preview would be; an empty text removes it.
+  void ShowMessage(const QString& text);
   // Answers whether a font was set (fonts change natural sizes).
   bool ApplyStyles(PreviewTables& tables, int dialog);
 
@@ -93,6 +100,7 @@ private:
   int dialog_ = 0;  // 0: none
   QPointer<PreviewSubWindow> frame_;
   QPointer<PreviewSurface> surface_;
+  QPointer<QLabel> message_;
   QSize decoration_;  // what the frame adds around the window; invalid until measured
   QString selection_;
   QString previewedKey_;

@@ -20,166 +20,10 @@
 #include "model/value_text.h"
 #include "platform/widgets/qt_values.h"
 #include "platform/xml_document.h"
+#include "schema/catalogue.h"
 
 namespace bxw {
 namespace {
-
-struct NameText {
-  const char* name;
-  const char* text;
-};
-
-// Plain tables searched linearly: a few dozen names, looked up once per row.
-constexpr NameText kHelpTexts[] = {
-    {"name",
-     "A string identifying the object name. Used with DialogGadget() function to get control "
-     "identifier (ID property)"},
-    {"id", "#Number identifier of object. Can be a runtime constant. Is set to #PB_Any if empty"},
-    {"disabled", "Creates the object disabled"},
-    {"invisible", "Creates the object invisible"},
-    {"height", "Defines 'minimum size' of a control, can be '0'"},
-    {"width", "Defines 'minimum size' of a control, can be '0'"},
-    {"max", "Max value"},
-    {"min", "Min value"},
-    {"rowspan", "Used inside 'gridbox' only, allows an element to span multiple rows"},
-    {"colspan", "Used inside 'gridbox' only, allows an element to span multiple columns"},
-    {"flags", "Specific set of flags for this object"},
-    {"text", "Control caption / default text"},
-    {"value", "Default value of control"},
-    {"tooltip", "A tooltip for this control. Displayed on mouse hover (code)"},
-    {"font", "A font used by this object (code)"},
-    {"frontcolor", "Default text color (code)"},
-    {"backcolor", "Default background color (code)"},
-    {"variable", "Force variable declaration for this control (code)"},
-    {"class", "Object type"},
-    {"parent", "A name of object parent"},
-    {"childs", "Number of nested controls object has"},
-    {"onevent",
-     "Generate event callback (code). Can be auto-generated (yes) or custom proc. name, also "
-     "several controls may bind to the same proc."},
-    {"minwidth",
-     "Min allowed window width. Can be empty, '0', 'auto' or set to fixed positive value"},
-    {"maxwidth",
-     "Max allowed window width. Can be empty, '0', 'auto' or set to fixed positive value"},
-    {"minheight",
-     "Min allowed window height. Can be empty, '0', 'auto' or set to fixed positive value"},
-    {"maxheight",
-     "Max allowed window height. Can be empty, '0', 'auto' or set to fixed positive value"},
-    {"margin", "Extra free space around nested controls (pixels)"},
-    {"expand",
-     "Automatically changes size of nested controls to fit all free space. 'yes' - enable resizing "
-     "for all childs (default), 'no' - disabled, 'equal' - force all childs to have same size, "
-     "'item:<number>' - resize only one specified child"},
-    {"colexpand",
-     "Automatically changes size of nested controls to fit all free space. 'yes' - enable resizing "
-     "for all childs (default), 'no' - disabled, 'equal' - force all childs to have same size, "
-     "'item:<number>' - resize only one specified child"},
-    {"rowexpand",
-     "Automatically changes size of nested controls to fit all free space. 'yes' - enable resizing "
-     "for all childs, 'no' - disabled (default), 'equal' - force all childs to have same size, "
-     "'item:<number>' - resize only one specified child"},
-    {"spacing", "Space to add between the packed childs (pixels)"},
-    {"colspacing", "Free space between columns (pixels)"},
-    {"columns", "Number of columns inside this control"},
-    {"rowspacing", "Free space between rows (pixels)"},
-    {"align", "Defines how nested control is aligned inside container"},
-    {"expandwidth", "Max width used to expand the child item"},
-    {"expandheight", "Max height used to expand the child item"},
-    {"group",
-     "Items with same 'group' number have radio communication between them (what a joke :)"},
-    {"scrolling", "Scrollbar: vertical,horizontal or both (default)"},
-    {"innerheight", "Internal size of scroll area: integer value or 'auto' (default)"},
-    {"innerwidth", "Internal size of scroll area: integer value or 'auto' (default)"},
-    {"step", "Scrolling step: integer"},
-    {"page", "Page length"},
-    {"firstmin", "Sets the minimum size (in pixels) of the first child. Default is 'auto'"},
-    {"secondmin", "Sets the minimum size (in pixels) of the second child. Default is 'auto'"},
-};
-
-constexpr NameText kOrderGroups[] = {
-    {"name", "0"},
-    {"parent", "0"},
-    {"class", "0"},
-    {"childs", "0"},
-    {"id", "11"},
-    {"text", "2"},
-    {"tooltip", "2"},
-    {"font", "22"},
-    {"backcolor", "222"},
-    {"frontcolor", "222"},
-    {"invisible", "3"},
-    {"disabled", "3"},
-    {"onevent", "33"},
-    {"variable", "33"},
-    {"innerwidth", "444444"},
-    {"minwidth", "444444"},
-    {"innerheight", "44444"},
-    {"minheight", "44444"},
-    {"maxwidth", "4444"},
-    {"maxheight", "444"},
-    {"width", "44"},
-    {"height", "4"},
-    {"min", "55"},
-    {"max", "5"},
-    {"value", "5"},
-    {"firstmin", "666"},
-    {"secondmin", "666"},
-    {"group", "666"},
-    {"step", "666"},
-    {"page", "666"},
-    {"scrolling", "666"},
-    {"columns", "66"},
-    {"align", "6"},
-    {"expand", "6"},
-    {"margin", "6"},
-    {"colexpand", "6"},
-    {"rowexpand", "6"},
-    {"colspacing", "777"},
-    {"rowspacing", "777"},
-    {"spacing", "777"},
-    {"expandwidth", "77"},
-    {"expandheight", "7"},
-    {"rowspan", "8"},
-    {"colspan", "8"},
-};
-
-struct NameKind {
-  const char* name;
-  EditorKind kind;
-};
-
-constexpr NameKind kKinds[] = {
-    {"invisible", EditorKind::YesNo},    {"disabled", EditorKind::YesNo},
-    {"variable", EditorKind::YesNo},     {"flags", EditorKind::Flag},
-    {"text", EditorKind::Text},          {"tooltip", EditorKind::Text},
-    {"id", EditorKind::Number},          {"height", EditorKind::Number},
-    {"width", EditorKind::Number},       {"max", EditorKind::Number},
-    {"min", EditorKind::Number},         {"value", EditorKind::Number},
-    {"expandwidth", EditorKind::Number}, {"expandheight", EditorKind::Number},
-    {"margin", EditorKind::Number},      {"columns", EditorKind::Number},
-    {"rowspan", EditorKind::Number},     {"colspan", EditorKind::Number},
-    {"spacing", EditorKind::Number},     {"colspacing", EditorKind::Number},
-    {"rowspacing", EditorKind::Number},  {"group", EditorKind::Number},
-    {"step", EditorKind::Number},        {"page", EditorKind::Number},
-    {"align", EditorKind::Choice},       {"expand", EditorKind::Choice},
-    {"colexpand", EditorKind::Choice},   {"rowexpand", EditorKind::Choice},
-    {"scrolling", EditorKind::Choice},   {"onevent", EditorKind::Event},
-    {"minwidth", EditorKind::Size},      {"maxwidth", EditorKind::Size},
-    {"minheight", EditorKind::Size},     {"maxheight", EditorKind::Size},
-    {"innerheight", EditorKind::Size},   {"innerwidth", EditorKind::Size},
-    {"firstmin", EditorKind::Size},      {"secondmin", EditorKind::Size},
-    {"font", EditorKind::Picker},        {"backcolor", EditorKind::Picker},
-    {"frontcolor", EditorKind::Picker},  {"name", EditorKind::Info},
-    {"childs", EditorKind::Info},        {"parent", EditorKind::Info},
-    {"class", EditorKind::Info},
-};
-
-const char* LookUp(const NameText* begin, const NameText* end, const QString& name) {
-  for (const NameText* p = begin; p != end; ++p)
-    if (name == QLatin1String(p->name)) return p->text;
-  return nullptr;
-}
-
 
 void SetBackground(QWidget* w, const QColor* colour) {
   if (!colour) {
@@ -265,16 +109,15 @@ bool PropertiesPanel::IsKeptRow(const QString& rowName) {
 EditorKind PropertiesPanel::EditorKindOf(const QString& rowName) {
   if (rowName.startsWith(QLatin1Char('#'))) return EditorKind::Flag;
   if (IsKeptRow(rowName)) return EditorKind::Text;
-  for (const NameKind& k : kKinds)
-    if (rowName == QLatin1String(k.name)) return k.kind;
-  return EditorKind::Other;
+  const schema::AttributeEntry* a = schema::FindAttribute(rowName);
+  return a ? a->editor : EditorKind::Other;
 }
 
 QString PropertiesPanel::RowOrderGroup(const QString& rowName) {
   if (rowName.startsWith(QLatin1Char('#'))) return QStringLiteral("1");
   if (IsKeptRow(rowName)) return QStringLiteral("~");  // after every group of the class's own
-  const char* g = LookUp(std::begin(kOrderGroups), std::end(kOrderGroups), rowName);
-  return g ? QString::fromLatin1(g) : QStringLiteral("zzz");
+  const schema::AttributeEntry* a = schema::FindAttribute(rowName);
+  return a ? QString::fromLatin1(a->order) : QStringLiteral("zzz");
 }
 
 QString PropertiesPanel::RowSortKey(const QString& rowName) {
@@ -286,8 +129,17 @@ QString PropertiesPanel::AttributeHelpText(const QString& /*cls*/, const QString
     return QStringLiteral(
         "Not an attribute of this class: kept as the file wrote it. Clearing it "
         "removes it");
-  const char* t = LookUp(std::begin(kHelpTexts), std::end(kHelpTexts), attribute);
-  return t ? QString::fromLatin1(t) : QString();
+  const schema::AttributeEntry* a = schema::FindAttribute(attribute);
+  return a ? QString::fromLatin1(a->help) : QString();
+}
+
+QString PropertiesPanel::RowHelpText(const QString& cls, const QString& rowName) {
+  if (EditorKindOf(rowName) == EditorKind::Flag) {
+    const schema::ClassEntry* c = schema::FindClass(cls);
+    const schema::FlagEntry* f = c ? schema::FindFlag(*c, rowName) : nullptr;
+    if (f && !f->runtime) return schema::RefusedFlagMessage(cls, QString::fromLatin1(f->name));
+  }
+  return AttributeHelpText(cls, rowName);
 }
 
 QString PropertiesPanel::FontDisplayText(const QString& value) {
@@ -341,7 +193,7 @@ void PropertiesPanel::ShowProperties(const DesignObject* object) {
         }
       } else if (a == QLatin1String("name")) {
         continue;
-      } else if (a == QLatin1String("colspan") || a == QLatin1String("rowspan")) {
+      } else if (const schema::AttributeEntry* e = schema::FindAttribute(a); e && e->gridOnly) {
         // Spans mean something only to a grid parent.
         if (parentCls == QLatin1String("gridbox"))
           FillPropertyRow(*object, a, GetAttribute(*object, a), QString());
@@ -664,7 +516,7 @@ void PropertiesPanel::OnPropertyEvent(QObject* control, PropertyEvent type) {
   if (!object) return;
 
   if (type == PropertyEvent::FocusGained) {
-    if (!refusalShown_) SetHelpText(AttributeHelpText(object->cls, row.name));
+    if (!refusalShown_) SetHelpText(RowHelpText(object->cls, row.name));
     if (row.label) {
       const int base = host_.random.Uniform(80, 180);
       const int r = base + host_.random.Uniform(0, 24);
@@ -739,6 +591,11 @@ void PropertiesPanel::HandleEdit(PropertyRow& row, const DesignObject& object, P
       while (b < e && flags[b] == QLatin1Char('|')) ++b;
       while (e > b && flags[e - 1] == QLatin1Char('|')) --e;
       Store(object, row.group, flags.mid(b, e - b));
+      // Ticking a flag the runtime refuses must not pass unremarked: the preview will fail.
+      if (ticked) {
+        const QString help = RowHelpText(object.cls, a);
+        if (help != AttributeHelpText(object.cls, a)) SetHelpText(help);
+      }
       Schedule(1);
       return;
     }

@@ -9,13 +9,14 @@
 #include <memory>
 #include <unordered_map>
 
-#include "platform/layout_metrics.h"
 #include "model/class_schema.h"
 #include "model/design_edit.h"
 #include "model/design_tree.h"
+#include "platform/layout_metrics.h"
 #include "platform/random_source.h"
 #include "platform/requesters.h"
 #include "platform/value_forms.h"
+#include "schema/catalogue.h"
 
 class QLabel;
 class QScrollArea;
@@ -23,19 +24,7 @@ class QWidget;
 
 namespace bxw {
 
-// The editor of a row, chosen from the row name alone.
-enum class EditorKind : int {
-  YesNo = 0,   // check box, "yes"/"no"
-  Flag = 1,    // check box per flag constant
-  Text = 2,    // free text
-  Other = 3,   // read-only: attributes the panel does not know how to edit
-  Number = 4,  // integer text
-  Choice = 5,  // drop-down list of fixed entries
-  Event = 6,   // editable drop-down, identifier or empty
-  Size = 7,    // editable drop-down, integer or a suggested word
-  Picker = 8,  // one-item list opening the font or colour requester
-  Info = 9,    // read-only facts about the object
-};
+// The editor of a row (EditorKind, from the catalogue) is chosen from the row name alone.
 
 // What happened to an editor, numbered by the event codes of the dialog format.
 enum class PropertyEvent : int {
@@ -125,6 +114,9 @@ public:
   static QString RowSortKey(const QString& rowName);
   // The class is accepted for callers' convenience and not consulted.
   static QString AttributeHelpText(const QString& cls, const QString& attribute);
+  // The help line of a row: a flag the dialog runtime refuses says so, every other row gives its
+  // attribute's help text.
+  static QString RowHelpText(const QString& cls, const QString& rowName);
   // How a stored font value reads in its picker: "Arial|10|256" reads "Arial, 10".
   static QString FontDisplayText(const QString& value);
 

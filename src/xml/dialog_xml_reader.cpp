@@ -16,6 +16,7 @@
 #include "model/design_edit.h"
 #include "model/value_text.h"
 #include "platform/expat_feed.h"
+#include "schema/catalogue.h"
 #include "xml/xml_export.h"
 #include "platform/name_key.h"
 
@@ -28,14 +29,10 @@ const QString kName = QStringLiteral("name");
 const QLatin1String kLineEnd("\r\n");
 const QLatin1String kNothingImported("Nothing was imported: ");
 
+// A designer-only spelling ("bxwfont") read as the attribute it stands for.
 QString PlainAttributeName(const QString& name) {
-  if (!name.startsWith(QLatin1String("bxw"))) return name;
-  if (name == QLatin1String("bxwevents")) return QStringLiteral("onevent");
-  if (name == QLatin1String("bxwfrontcolor") || name == QLatin1String("bxwbackcolor") ||
-      name == QLatin1String("bxwfont") || name == QLatin1String("bxwtooltip") ||
-      name == QLatin1String("bxwvariable"))
-    return name.mid(3);
-  return name;
+  const schema::AttributeEntry* a = schema::FindDesignerOnly(name);
+  return a ? QString::fromLatin1(a->name) : name;
 }
 
 // Not noexcept, which makes the hash tables keep each hash beside its key: a file may bring any
@@ -157,7 +154,7 @@ struct ImportState {
   bool windowIsMain = false;
   QString otherMain;  // the main element when it is neither dialogs nor window
   bool tooDeep = false;
-  TextPosition refusedAt;  // the main element not imported, or the element nested too deep
+  TextPosition refusedAt;           // the main element not imported, or the element nested too deep
   QStringList comments;             // read since the last element began or ended
   QStringList trailing;             // after the main element
   std::deque<PendingName> pending;  // grows without moving what it holds
@@ -219,11 +216,23 @@ QString ReadObjectFromXml(ImportState& st, ClassSpelling& c, const XML_Char** at
   return requested;
 }
 
+// Flags the class offers that the dialog runtime refuses stay in the design, but are named: the
+// preview and a finished program cannot open a window that carries one.
+void WarnRefusedFlags(ImportState& st, const QString& cls,
+                      const std::vector<Attribute>& attributes) {
+  for (const Attribute& a : attributes) {
+    if (a.kept || a.name != QLatin1String("flags")) continue;
+    for (const QString& flag : schema::RefusedFlags(cls, a.value))
+      st.Warn(schema::RefusedFlagMessage(cls, flag) + kLineEnd);
+  }
+}
+
 // Creates the object of one element under the innermost open object. An element whose name is
 // missing or taken gets its object made aside, to be named once the whole file is read.
 void AddObject(ImportState& st, ClassSpelling& c, const XML_Char** atts) {
   std::vector<Attribute> attributes;
   const QString requested = ReadObjectFromXml(st, c, atts, attributes);
+  WarnRefusedFlags(st, c.cls, attributes);
   DesignObject& parent = *st.path.back();
   DesignObject* o =
       requested.isEmpty() ? nullptr : st.builder.AppendNode(NameKey(requested), parent);

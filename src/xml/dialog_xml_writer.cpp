@@ -12,6 +12,7 @@
 
 #include "model/value_text.h"
 #include "platform/name_key.h"
+#include "schema/catalogue.h"
 
 namespace bxw {
 
@@ -24,23 +25,23 @@ const QString kName = QStringLiteral("name");
 const QString kFlags = QStringLiteral("flags");
 const QString kInvisible = QStringLiteral("#PB_Window_Invisible");
 
-// The lengths are known at compile time, so most names are turned away on their length alone.
-template <std::size_t... N>
-bool IsOneOf(const QString& s, const char (&... items)[N]) {
-  return ((s.size() == qsizetype(N - 1) && s == QLatin1String(items, qsizetype(N - 1))) || ...);
+const schema::AttributeEntry* Entry(const QString& a) {
+  return schema::FindAttribute(a);
 }
 
 bool IsDesignerOnly(const QString& a) {
-  return IsOneOf(a, "onevent", "frontcolor", "backcolor", "font", "tooltip", "variable");
+  const schema::AttributeEntry* e = Entry(a);
+  return e && e->designerOnly;
 }
 
 bool HasZeroDefault(const QString& a) {
-  return IsOneOf(a, "height", "width", "max", "min", "value", "minwidth", "maxwidth", "minheight",
-                 "maxheight", "expandheight", "expandwidth", "group");
+  const schema::AttributeEntry* e = Entry(a);
+  return e && e->defaultValue == schema::Default::Zero;
 }
 
 bool HasNoDefault(const QString& a) {
-  return IsOneOf(a, "disabled", "invisible", "variable", "onevent");
+  const schema::AttributeEntry* e = Entry(a);
+  return e && e->defaultValue == schema::Default::No;
 }
 
 // v == DefaultAttributeValue(cls, a), without building the default: only "0" and "no" can match
@@ -48,21 +49,18 @@ bool HasNoDefault(const QString& a) {
 bool IsDefaultValue(const QString& a, const QString& v) {
   if (v.size() == 1 && v.front() == QLatin1Char('0')) return HasZeroDefault(a);
   if (v.size() == 2 && v == QLatin1String("no")) return HasNoDefault(a);
-  return v.isEmpty() && !HasZeroDefault(a) && !HasNoDefault(a);
+  if (!v.isEmpty()) return false;
+  const schema::AttributeEntry* e = Entry(a);
+  return !e || e->defaultValue == schema::Default::Empty;
 }
 
 QString DesignerOnlyName(const QString& a) {
-  if (a == QLatin1String("onevent")) return QStringLiteral("bxwevents");
-  return QStringLiteral("bxw") + a;
+  return QString::fromLatin1(Entry(a)->designerOnly);
 }
 
-bool IsHorizontalSize(const QString& a) {
-  return IsOneOf(a, "width", "minwidth", "maxwidth", "colspacing", "expandwidth", "innerwidth");
-}
-
-bool IsVerticalSize(const QString& a) {
-  return IsOneOf(a, "height", "minheight", "maxheight", "spacing", "rowspacing", "expandheight",
-                 "margin", "innerheight", "firstmin", "secondmin");
+schema::Axis SizeAxis(const QString& a) {
+  const schema::AttributeEntry* e = Entry(a);
+  return e ? e->axis : schema::Axis::None;
 }
 
 // V x scale, to the nearest integer with halves to even (the default floating-point rounding).
@@ -651,8 +649,9 @@ void DialogXmlWriter::WriteAttribute(const XmlBuildInputs& in, ElementOutput& ou
     out.Attribute(a, v);
     return;
   }
-  const bool horizontal = IsHorizontalSize(a);
-  const bool vertical = !horizontal && IsVerticalSize(a);
+  const schema::Axis axis = SizeAxis(a);
+  const bool horizontal = axis == schema::Axis::Horizontal;
+  const bool vertical = axis == schema::Axis::Vertical;
   if ((!horizontal && !vertical) || !IsIntegerText(v)) {
     out.Attribute(a, v);
     return;

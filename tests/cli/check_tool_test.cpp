@@ -25,6 +25,13 @@ TEST(Check, EachFileKindGivesItsLinesAndStatus) {
       {f.Write("warn.xml", "<dialogs>\n <window name='w' x='1'/><what/></dialogs>"), 1,
        "FILE:2:2: warning: Unsupported property: window\\x (kept)\n"
        "FILE:2:26: warning: Unsupported object type: what\n"},
+      {f.Write("refused.xml",
+               "<dialogs>\n <window name='w' flags='#PB_Window_Maximize|#PB_Window_Minimize'/>"
+               "</dialogs>"),
+       1,
+       "FILE:2:2: warning: Flag not supported by the dialog runtime: window\\#PB_Window_Maximize\n"
+       "FILE:2:2: warning: Flag not supported by the dialog runtime: "
+       "window\\#PB_Window_Minimize\n"},
       {f.Write("other.xml", "<DIALOGS/>"), 1,
        "FILE:1:1: warning: Nothing was imported: the main element must be \"dialogs\" or "
        "\"window\", not \"DIALOGS\"\n"},

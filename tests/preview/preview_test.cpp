@@ -1,4 +1,5 @@
 #include <QFile>
+#include <QLabel>
 #include <QMdiArea>
 #include <QTest>
 
@@ -62,6 +63,31 @@ TEST_F(PreviewTest, RuntimeErrorsShowInTheTitle) {
   designer->Apply(DeleteEdit{"tab1"}, EditSource::Properties);
   Select(w);
   EXPECT_EQ(Title(), QStringLiteral("Boxwright [1.0.1.8]: 'window1'"));
+}
+
+// A window the runtime refuses says why where the window would be, not only in the title; the
+// next window that opens takes the message away.
+TEST_F(PreviewTest, RefusedWindowSaysWhyInTheClientArea) {
+  const QString w = Add("dialogs", "window");
+  Add(w, "vbox");
+  Set(w, "flags", "#PB_Window_SystemMenu|#PB_Window_Maximize");
+  designer->RebuildPreview(designer->Tree().Find(w));
+  const QString why = QStringLiteral(
+      "'#PB_Window_Maximize' flag is not supported for the following gadget: window");
+  EXPECT_EQ(Title(), QStringLiteral("Boxwright [1.0.1.8]: (error: ") + why + ")");
+  EXPECT_EQ(Host().Window(), nullptr);
+  EXPECT_EQ(Host().ShownMessage(),
+            QStringLiteral("The dialog runtime cannot open the window 'window1':\n") + why);
+  auto* label = designer->Area()->viewport()->findChild<QLabel*>("previewMessage");
+  ASSERT_NE(label, nullptr);
+  EXPECT_FALSE(label->isHidden());
+  EXPECT_EQ(label->pos(), designer->Metrics().previewOffset);
+
+  Set(w, "flags", "#PB_Window_SystemMenu");
+  designer->RebuildPreview(designer->Tree().Find(w));
+  EXPECT_EQ(Title(), QStringLiteral("Boxwright [1.0.1.8]: 'window1'"));
+  EXPECT_TRUE(Host().ShownMessage().isEmpty());
+  EXPECT_EQ(designer->Area()->viewport()->findChild<QLabel*>("previewMessage"), nullptr);
 }
 
 TEST_F(PreviewTest, FontsLoadOnceAndStylesReachTheControls) {

@@ -216,6 +216,35 @@ TEST_F(EditingTest, YesNoAndFlagBoxesStoreOnClick) {
   EXPECT_EQ(Value(win, QStringLiteral("flags")), QStringLiteral("#PB_Window_Invisible"));
 }
 
+// A flag the dialog runtime refuses stays offered, and its row says so when it is selected or
+// ticked; a flag the runtime knows says nothing of the kind.
+TEST_F(EditingTest, RefusedFlagRowsSayTheRuntimeRefusesThem) {
+  const QString maximize =
+      QStringLiteral("Flag not supported by the dialog runtime: window\\#PB_Window_Maximize");
+  Show(win);
+  auto* maxBox = Editor<QCheckBox>(QStringLiteral("#PB_Window_Maximize"));
+  ASSERT_NE(maxBox, nullptr);
+  panel->OnPropertyEvent(maxBox, PropertyEvent::FocusGained);
+  EXPECT_EQ(help->text(), maximize);
+  panel->OnPropertyEvent(maxBox, PropertyEvent::FocusLost);
+  EXPECT_EQ(help->text(), QStringLiteral("window1 (window)"));
+
+  ClickBox(maxBox);
+  EXPECT_EQ(Value(win, QStringLiteral("flags")),
+            QStringLiteral("#PB_Window_SystemMenu|#PB_Window_Maximize"));
+  EXPECT_EQ(help->text(), maximize);
+  ClickBox(Editor<QCheckBox>(QStringLiteral("#PB_Window_Tool")));
+  EXPECT_EQ(help->text(), QString());
+
+  const QString list = Add(box, QStringLiteral("explorerlist"));
+  Show(list);
+  for (const char* flag : {"#PB_Explorer_NoFiles", "#PB_Explorer_NoDirectoryChange"})
+    EXPECT_NE(Editor<QCheckBox>(QString::fromLatin1(flag)), nullptr) << flag;
+  ClickBox(Editor<QCheckBox>(QStringLiteral("#PB_Explorer_HiddenFiles")));
+  EXPECT_EQ(help->text(), QStringLiteral("Flag not supported by the dialog runtime: "
+                                         "explorerlist\\#PB_Explorer_HiddenFiles"));
+}
+
 TEST_F(EditingTest, FontPickerGoesThroughTheRequester) {
   Show(button);
   auto* font = Editor<QListWidget>(QStringLiteral("font"));

@@ -45,6 +45,15 @@ TEST(WarningPositions, EachKindPointsAtItsStartTag) {
        "</vbox></window></dialogs>",
        XmlLoadStatus::Loaded,
        {{3, 3, "Duplicate name: OK renamed to OK_c1"}}},
+      {"flags the dialog runtime refuses, as the file spells them; the others pass",
+       "<dialogs>\n<window name='w' flags='#PB_Window_SystemMenu | #pb_window_maximize'>\n"
+       "  <vbox><explorerlist flags='#PB_Explorer_NoFiles|#PB_Explorer_HiddenFiles'/>\n"
+       "  <string flags='#PB_String_AutoComplete'/><date flags='#PB_Date_CheckBox'/>"
+       "</vbox></window></dialogs>",
+       XmlLoadStatus::Loaded,
+       {{2, 1, "Flag not supported by the dialog runtime: window\\#pb_window_maximize"},
+        {3, 9,
+         "Flag not supported by the dialog runtime: explorerlist\\#PB_Explorer_HiddenFiles"}}},
       {"unsupported property on the root",
        "<dialogs version='2'/>", XmlLoadStatus::Loaded,
        {{1, 1, "Unsupported property: dialogs\\version (kept)"}}},
