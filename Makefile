@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The two entry points of the README. Both install what is missing first (scripts/setup).
 .PHONY: all setup build run test bench package install clean
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A generated design of a given size for the benchmarks: windows holding vertical boxes holding
 // gadgets of several classes with typical attribute values.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Generated dialog files and a child-process runner for the benchmarks that measure the
 // companion as the user runs it.

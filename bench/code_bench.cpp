@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Source export of a 10,000-object design against its Design XML export.
 #include <benchmark/benchmark.h>
 

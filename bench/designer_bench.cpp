@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // One edit through the whole designer (edit, tree view, Properties panel, preview), offscreen, in
 // designs of 10,000 and 100,000 objects spread over windows of about 100 gadgets each: adding a
 // button to a box of one window, and setting the text of a gadget as the Properties panel does

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The edit layer without widgets: one property edit with its undo and redo, and adding a button
 // with its undo and redo, in designs of 10,000 and 100,000 objects (the cost must not grow with
 // the design); and writing the recovery journal of a 10,000-object design against its Design

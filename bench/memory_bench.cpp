@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The memory and time bound of the companion on hostile files: no file of N bytes makes
 // `bxw check|xml|code|layout|render` take more than 64 x N + 200 MB of peak resident memory, and
 // no file of 20 MB or less more than 10 s. Each command runs as a child process, measured with

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The live preview's rebuild of a 300-gadget window (writer build, runtime open, styles, embedding)
 // against the runtime opening the same Preview document alone.
 #include <benchmark/benchmark.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // ShowProperties for a button: a first fill (every row and control created) against moving the
 // selection between two buttons of the same parent (every row and control reused, values only).
 #include <benchmark/benchmark.h>

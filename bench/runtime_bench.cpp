@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Opening and laying out a 300-gadget window in nested boxes, side by side with Qt's QUiLoader
 // loading the same widgets in nested QHBoxLayout/QVBoxLayout; RefreshDialog alone; the
 // companion's `bxw layout` of a 10k-gadget window against the runtime's open and layout of the

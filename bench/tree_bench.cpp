@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Creation of many buttons under one vbox, and a walk over them. Naming must stay linear: each
 // new button takes the lowest free counter without scanning from 1.
 #include <benchmark/benchmark.h>

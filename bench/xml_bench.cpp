@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Import, Design export and fingerprint of designs of 10,000 and 100,000 objects, against a bare
 // expat parse of the same bytes.
 //

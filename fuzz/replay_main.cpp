@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Replays kept fuzz inputs without libFuzzer: every file named on the command line, and every
 // file in a directory named there (in name order), goes once to the target's
 // LLVMFuzzerTestOneInput, after LLVMFuzzerInitialize when the target has one. A crash or a

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Drives the dialog runtime with generated dialog XML: the input bytes choose elements from the
 // runtime's element table, their attributes (the ones the runtime reads, and a few it does not)
 // and values (numbers at the 32-bit limits, keywords, flag expressions from the element's own

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Feeds arbitrary bytes to the dialog XML import and checks that it never crashes and always
 // leaves a consistent design: one root "dialogs" without a parent, every object reachable from
 // it, parent and children lists agreeing. An imported design must also survive its own export.

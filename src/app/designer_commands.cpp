@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The designer's commands: context menu, shortcuts, tree view operations, drag and drop, the
 // object clipboard and renaming. Every change goes through Designer::Apply.
 #include <QMenu>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "codegen/source_names.h"
 #include "platform/name_key.h"
 

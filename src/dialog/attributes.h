@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Reading the attribute values of dialog XML: integer text, flag names and expressions, event
 // names, margins and alignment. No widgets here.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // One DialogObject per created element of a dialog's window. The nine operations are virtual
 // functions; the kind families are intermediate classes, the kinds override slot by slot. Free

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The dialog runtime: turns one `window` element of dialog XML into a live window, lays it out
 // by the two-pass size protocol and again on every resize. One DialogRuntime owns all of its

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Hand-written dialog files belong to programs that register runtime constants and procedures
 // before they open them: `id="#W_Main"`, `onevent="Proc()"`, flags naming the program's own

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Which object of an open dialog lies under a point of its window. The designer selects by a
 // click in its preview and outlines the selection with the same rectangles; `bxw hit` answers

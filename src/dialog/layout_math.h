@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Request and placement arithmetic of the dialog layouts, over plain integers. The DialogObject
 // kinds call these; tests drive them directly, without widgets.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Everything a DialogRuntime owns, and the services the object kinds use while a window is built
 // and laid out. Not part of the runtime's public interface.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The one way the design changes. Every change is an edit value applied through
 // DesignEditor::Apply, which alone calls the tree's mutators and answers what changed together

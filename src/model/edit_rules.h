@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The rules every change of the design obeys: which classes exist, what a class takes and where it
 // may stand, how deep objects nest and which names an object may have. The edit layer asks them

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The forms the dialog format and its programs give to values, each written down once: colours,
 // font styles and event codes mean the same to the runtime, the preview, the Properties panel,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The one catalogue of classes and attributes: per class what it is in a design, the attributes it
 // carries, the flags it offers with the values the dialog runtime gives them, and its events; per

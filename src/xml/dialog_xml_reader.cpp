@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "xml/dialog_xml_reader.h"
 
 #include <expat.h>

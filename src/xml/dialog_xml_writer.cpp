@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Concatenations below build each piece in one allocation.
 #define QT_USE_QSTRINGBUILDER
 #include "xml/dialog_xml_writer.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The design's file changed by another program while the designer has it open.
 #include <QApplication>
 #include <QDir>

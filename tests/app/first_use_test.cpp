@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What a new user meets in the first minutes, driven through the real designer: the preview's
 // size, the pages of a panel, the keyboard path to the Properties rows, the wheel over them,
 // quitting, the screen's size and long messages.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Runs the built bxw as a user or a CI job does: its own process, offscreen, nothing on stdin.
 #include <gtest/gtest.h>

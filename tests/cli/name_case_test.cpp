@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Names that differ only in letter case are one name in every layer: the import, the design's
 // own lookups, the dialog runtime's lookups and both exports agree on which names are the same.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What bxw does with outputs that fail or are not regular files, run as the user runs it.
 #include <fcntl.h>
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // bxw layout and bxw render, run as the user runs them.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Layout snapshots (bxw layout -o / --expect) and bxw render --all, run as a CI job runs them.
 #include <gtest/gtest.h>
 

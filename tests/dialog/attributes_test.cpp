@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Attribute values without widgets: integer text, flag expressions, margins, alignment.
 #include "dialog/attributes.h"
 

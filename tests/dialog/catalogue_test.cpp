@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The catalogue against the dialog runtime: every class is an element the runtime makes, every
 // flag the runtime knows is offered with the runtime's own value, and every offered flag the
 // runtime refuses really stops a window from opening.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Grids, panels and tabs, scroll areas and splitters with real widgets.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Registering the runtime names a hand-written file uses, as its program would before opening it.
 #include "dialog/file_symbols.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The hit test over real laid-out dialogs: nested boxes, a grid with spans, a panel page, a
 // scroll area scrolled, a splitter; and the pure function over hand-made nodes.
 #include "dialog/hit_test.h"

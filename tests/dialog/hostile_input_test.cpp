@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Hostile files in the runtime: numbers at the 32-bit limits combined without overflow (the
 // sanitizer build aborts on any), and controls larger than Qt should be given bounded while the
 // layout keeps its arithmetic.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The attributes of one kind read from its element, without widgets: one table per parser.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The layout arithmetic on plain integers: the worked examples as tables.
 #include "dialog/layout_math.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Opening a dialog from XML text in one line, and looking its objects up by name.
 #include <gtest/gtest.h>

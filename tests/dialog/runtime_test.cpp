@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The runtime with real widgets: finding the window, creation, errors and teardown, option
 // groups, the size protocol and the single-child containers.
 #include <gtest/gtest.h>

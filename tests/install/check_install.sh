@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs the build into a temporary DESTDIR with prefix /usr, as the package does, and checks
 # what lands there: the exact list of files, the desktop entry and the AppStream metainfo through
 # their validators, the MIME type as a file manager resolves it, and the installed programs.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the Debian package from the build folder into a temporary folder, as `make package` does
 # from the Release build, and runs lintian on it: no error and no warning may remain. Also renders
 # both manual pages as man shows them, with man's own warnings turned on.

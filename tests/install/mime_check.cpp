@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Prints what Qt's MIME database (the freedesktop one, as Qt file dialogs and file managers read
 // it) knows of a type: name, parents, icon and comment. The install test points it at the
 // installed type with XDG_DATA_DIRS.

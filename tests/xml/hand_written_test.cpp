@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Dialog files as people write them by hand: boxes without names, names used twice, comments,
 // attributes the designer does not know, a window as the main element, bindings of the program's
 // own procedures and constants. Nothing of them is lost, and a saved file says what was written.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Every warning of an import points at the start tag of the element it is about.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The controls of the dialog runtime: one Qt widget per element kind, created at 0, 0 with size
 // 0 x 0 inside the current parent. Geometry is always set by the runtime's own layout.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The value forms of platform/value_forms.h as Qt's widgets take them.
 #include <QColor>
