@@ -114,7 +114,6 @@ QFont PreviewHost::LoadFont(PreviewFontEntry& entry) {
   return entry.font.value<QFont>();
 }
 
-namespace {}  // namespace
 
 bool PreviewHost::ApplyStyles(PreviewTables& tables, int dialog) {
   bool fonts = false;
