@@ -114,7 +114,6 @@ QFont PreviewHost::LoadFont(PreviewFontEntry& entry) {
   return entry.font.value<QFont>();
 }
 
-
 bool PreviewHost::ApplyStyles(PreviewTables& tables, int dialog) {
   bool fonts = false;
   for (auto it = tables.PreviewStyle.begin(); it != tables.PreviewStyle.end(); ++it) {
