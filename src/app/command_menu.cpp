@@ -4,8 +4,12 @@
 #include <QAction>
 #include <QKeySequence>
 #include <QMenu>
+#include <algorithm>
 #include <bit>
+#include <cstring>
 #include <vector>
+
+#include "schema/catalogue.h"
 
 namespace bxw {
 
@@ -39,8 +43,22 @@ struct CommandInfo {
 
 constexpr QKeyCombination kNone = Qt::Key_unknown;
 
-const std::vector<CommandInfo>& Commands() {
-  static const std::vector<CommandInfo> table = {
+// The classes the add sub-menu offers, in their menu order.
+const std::vector<const schema::ClassEntry*>& AddMenuClasses() {
+  static const std::vector<const schema::ClassEntry*> classes = [] {
+    std::vector<const schema::ClassEntry*> out;
+    for (const schema::ClassEntry& cls : schema::Classes())
+      if (cls.addMenu.caption && cls.addCommand != 0) out.push_back(&cls);
+    std::stable_sort(out.begin(), out.end(), [](const auto* a, const auto* b) {
+      return a->addMenu.place < b->addMenu.place;
+    });
+    return out;
+  }();
+  return classes;
+}
+
+std::vector<CommandInfo> CommandTable() {
+  std::vector<CommandInfo> table = {
       {Command::Delete, "Delete", Rule::Delete, {Qt::Key_Delete}},
       {Command::Rename, "Rename", Rule::Rename, {Qt::Key_F2}},
       {Command::Cut, "Cut", Rule::Cut, {Qt::CTRL | Qt::Key_X}},
@@ -50,56 +68,32 @@ const std::vector<CommandInfo>& Commands() {
       {Command::ExportXml, "Export XML", Rule::Export, {Qt::CTRL | Qt::Key_S}},
       {Command::ImportXml, "Import XML..", Rule::Always, {Qt::CTRL | Qt::Key_O}},
       {Command::RefreshUi, "Refresh UI"},
-      {AddCommand(14), "Window\t1"},
-      {AddCommand(15), "HBox"},
-      {AddCommand(16), "VBox"},
-      {AddCommand(17), "GridBox"},
-      {AddCommand(18), "MultiBox"},
-      {AddCommand(19), "SingleBox\t1"},
-      {AddCommand(20), "Container\t1"},
-      {AddCommand(21), "ScrollArea\t1"},
-      {AddCommand(22), "Frame\t1"},
-      {AddCommand(23), "Splitter\t2"},
-      {AddCommand(24), "Panel"},
-      {AddCommand(25), "Button"},
-      {AddCommand(26), "ButtonImage"},
-      {AddCommand(27), "CheckBox"},
-      {AddCommand(28), "OptionBox"},
-      {AddCommand(29), "Editor"},
-      {AddCommand(30), "String"},
-      {AddCommand(31), "Text"},
-      {AddCommand(32), "Scintilla"},
-      {AddCommand(33), "IP address"},
-      {AddCommand(34), "Hyperlink"},
-      {AddCommand(35), "Canvas"},
-      {AddCommand(36), "Image"},
-      {AddCommand(37), "ListCombo"},
-      {AddCommand(38), "ListIcon"},
-      {AddCommand(39), "ListView"},
-      {AddCommand(40), "TreeView"},
-      {AddCommand(41), "ExplorerCombo"},
-      {AddCommand(42), "ExplorerList"},
-      {AddCommand(43), "ExplorerTree"},
-      {AddCommand(44), "ScrollBar"},
-      {AddCommand(45), "TrackBar"},
-      {AddCommand(46), "SpinBox"},
-      {AddCommand(47), "Date"},
-      {AddCommand(48), "Calendar"},
-      {AddCommand(49), "ProgressBar"},
-      {AddCommand(50), "Web"},
-      {AddCommand(51), "Tab"},
-      {AddCommand(52), "Empty"},
-      {Command::ToggleExportToClipboard, "Export to clipboard", Rule::Always, {},
+      // the add items follow here, one per class the catalogue offers
+      {Command::ToggleExportToClipboard,
+       "Export to clipboard",
+       Rule::Always,
+       {},
        &Settings::Export2Clipboard},
-      {Command::ToggleEmptyText, "Empty text for new objects", Rule::Always, {},
+      {Command::ToggleEmptyText,
+       "Empty text for new objects",
+       Rule::Always,
+       {},
        &Settings::NoCaptions},
-      {Command::ToggleWarnUnsaved, "Warn about unsaved changes", Rule::Always, {},
+      {Command::ToggleWarnUnsaved,
+       "Warn about unsaved changes",
+       Rule::Always,
+       {},
        &Settings::ConfirmChanges},
-      {Command::ToggleOpenPbFile, "Open .pb file after export", Rule::Always, {},
+      {Command::ToggleOpenPbFile,
+       "Open .pb file after export",
+       Rule::Always,
+       {},
        &Settings::RunCode},
-      {Command::ToggleDpiPatch, "Apply DPI-awareness patch", Rule::Always, {},
-       &Settings::DPIPatch},
-      {Command::ToggleConfirmDelete, "Confirm tree object deletion", Rule::Always, {},
+      {Command::ToggleDpiPatch, "Apply DPI-awareness patch", Rule::Always, {}, &Settings::DPIPatch},
+      {Command::ToggleConfirmDelete,
+       "Confirm tree object deletion",
+       Rule::Always,
+       {},
        &Settings::ConfirmDelete},
       {Command::ToggleNoLoop, "Don't add event loop", Rule::Always, {}, &Settings::NoLoop},
       {Command::ExpandBranch, "Expand ++", Rule::ExpandCollapse},
@@ -111,6 +105,22 @@ const std::vector<CommandInfo>& Commands() {
       {Command::TestWindow, "Test window", Rule::TestWindow, {Qt::CTRL | Qt::Key_T}},
       {Command::Quit, "Quit", Rule::Always, {Qt::CTRL | Qt::Key_Q}},
   };
+  std::vector<CommandInfo> adds;
+  for (const schema::ClassEntry& cls : schema::Classes())
+    if (cls.addMenu.caption && cls.addCommand != 0)
+      adds.push_back({AddCommand(cls.addCommand), cls.addMenu.caption});
+  std::sort(adds.begin(), adds.end(),
+            [](const CommandInfo& a, const CommandInfo& b) { return a.command < b.command; });
+  const auto at =
+      std::find_if(table.begin(), table.end(),
+                   [](const CommandInfo& info) { return info.command == Command::RefreshUi; }) +
+      1;
+  table.insert(at, adds.begin(), adds.end());
+  return table;
+}
+
+const std::vector<CommandInfo>& Commands() {
+  static const std::vector<CommandInfo> table = CommandTable();
   return table;
 }
 
@@ -125,9 +135,9 @@ QString BaseCaption(const CommandInfo& info, const MenuState& s) {
   const bool toClipboard = s.settings.Export2Clipboard;
   switch (info.command) {
     case Command::Paste:
-      return s.clipboardName.isEmpty() ? QStringLiteral("Paste")
-                                       : QStringLiteral("Paste '") + s.clipboardName +
-                                             QLatin1Char('\'');
+      return s.clipboardName.isEmpty()
+                 ? QStringLiteral("Paste")
+                 : QStringLiteral("Paste '") + s.clipboardName + QLatin1Char('\'');
     case Command::ExportCode:
       return toClipboard ? QStringLiteral("Copy Code") : QStringLiteral("Export Code");
     case Command::ExportXml:
@@ -157,9 +167,6 @@ struct Place {
 Place Item(Command c, Shown shown = Shown::Always) {
   return {Kind::Item, c, "", shown};
 }
-Place Add(int number, Shown shown = Shown::Always) {
-  return Item(AddCommand(number), shown);
-}
 Place Separator(Shown shown = Shown::Always) {
   return {Kind::Separator, Command::None, "", shown};
 }
@@ -170,79 +177,85 @@ Place End() {
   return {Kind::End};
 }
 
+// When an add item is part of the menu: a window only under the root, a class with one parent
+// class only under that parent (a tab under a panel), every other class where gadgets go.
+Shown ShownFor(const schema::ClassEntry& cls) {
+  if (!cls.facts.onlyParent) return Shown::CanAddGadget;
+  if (std::strcmp(cls.facts.onlyParent, schema::Classes().front().name) == 0) return Shown::IsRoot;
+  return Shown::CanAddTab;
+}
+
+// The add sub-menu as the catalogue places its classes: sub-menus by group, separators at breaks.
+void AppendAddMenu(std::vector<Place>& out) {
+  out.push_back({Kind::BeginAdd});
+  const char* group = nullptr;  // the sub-menu open now
+  size_t groupBegin = 0;
+  for (const schema::ClassEntry* cls : AddMenuClasses()) {
+    const schema::AddMenuEntry& entry = cls->addMenu;
+    const bool sameGroup = group && entry.group && std::strcmp(group, entry.group) == 0;
+    if (group && !sameGroup) {
+      out.push_back(End());
+      group = nullptr;
+    }
+    if (entry.breakBefore) out.push_back(Separator(Shown::CanAddGadget));
+    if (entry.group && !sameGroup) {
+      groupBegin = out.size();
+      out.push_back(Begin(entry.group, Shown::CanAddGadget));
+      group = entry.group;
+    }
+    const Shown shown = ShownFor(*cls);
+    out.push_back(Item(AddCommand(cls->addCommand), shown));
+    // A sub-menu holding a tab shows for a panel too.
+    if (group && shown == Shown::CanAddTab) out[groupBegin].shown = Shown::CanAddAny;
+  }
+  if (group) out.push_back(End());
+  out.push_back(End());
+}
+
 // The whole context menu, top to bottom.
 const std::vector<Place>& Layout() {
-  static const std::vector<Place> layout = {
-      {Kind::BeginAdd},
-      Add(14, Shown::IsRoot),
-      Begin("Container", Shown::CanAddAny),
-      Add(15, Shown::CanAddGadget),
-      Add(16, Shown::CanAddGadget),
-      Add(17, Shown::CanAddGadget),
-      Add(23, Shown::CanAddGadget),
-      Separator(Shown::CanAddGadget),
-      Add(18, Shown::CanAddGadget),
-      Separator(Shown::CanAddGadget),
-      Add(19, Shown::CanAddGadget),
-      Add(20, Shown::CanAddGadget),
-      Add(22, Shown::CanAddGadget),
-      Add(21, Shown::CanAddGadget),
-      Separator(Shown::CanAddGadget),
-      Add(24, Shown::CanAddGadget),
-      Add(51, Shown::CanAddTab),
-      End(),
-      Separator(Shown::CanAddGadget),
-      Begin("Button / Input", Shown::CanAddGadget),
-      Add(25), Add(26), Separator(), Add(27), Add(28), Separator(), Add(44), Add(45), Add(46),
-      End(),
-      Begin("Image / Display", Shown::CanAddGadget),
-      Add(35), Add(36), Separator(), Add(49),
-      End(),
-      Begin("Text / String", Shown::CanAddGadget),
-      Add(29), Add(30), Add(31), Add(32), Separator(), Add(33), Add(34), Add(50), Separator(),
-      Add(47), Add(48),
-      End(),
-      Begin("List", Shown::CanAddGadget),
-      Add(37), Add(38), Add(39), Separator(), Add(40), Separator(), Add(41), Add(42), Add(43),
-      End(),
-      Separator(Shown::CanAddGadget),
-      Add(52, Shown::CanAddGadget),
-      End(),
-      Separator(),
-      Item(Command::Cut),
-      Item(Command::Copy),
-      Item(Command::Paste),
-      Separator(),
-      Item(Command::Delete),
-      Item(Command::Rename),
-      Separator(),
-      Item(Command::ExpandBranch),
-      Item(Command::CollapseBranch),
-      Separator(),
-      Begin("BXW Config"),
-      Item(Command::HeadingExport),
-      Item(Command::ToggleDpiPatch),
-      Item(Command::ToggleNoLoop),
-      Item(Command::ToggleExportToClipboard),
-      Item(Command::ToggleOpenPbFile),
-      Item(Command::HeadingOther),
-      Item(Command::ToggleEmptyText),
-      Item(Command::ToggleConfirmDelete),
-      Item(Command::ToggleWarnUnsaved),
-      End(),
-      Item(Command::RefreshUi),
-      Item(Command::TestWindow),
-      Separator(),
-      Item(Command::ExportCode),
-      Item(Command::ExportXml),
-      Separator(),
-      Item(Command::ImportXml),
-      Separator(),
-      Item(Command::Undo),
-      Item(Command::Redo),
-      Separator(),
-      Item(Command::Quit),
-  };
+  static const std::vector<Place> layout = [] {
+    std::vector<Place> out;
+    AppendAddMenu(out);
+    const std::vector<Place> rest = {
+        Separator(),
+        Item(Command::Cut),
+        Item(Command::Copy),
+        Item(Command::Paste),
+        Separator(),
+        Item(Command::Delete),
+        Item(Command::Rename),
+        Separator(),
+        Item(Command::ExpandBranch),
+        Item(Command::CollapseBranch),
+        Separator(),
+        Begin("BXW Config"),
+        Item(Command::HeadingExport),
+        Item(Command::ToggleDpiPatch),
+        Item(Command::ToggleNoLoop),
+        Item(Command::ToggleExportToClipboard),
+        Item(Command::ToggleOpenPbFile),
+        Item(Command::HeadingOther),
+        Item(Command::ToggleEmptyText),
+        Item(Command::ToggleConfirmDelete),
+        Item(Command::ToggleWarnUnsaved),
+        End(),
+        Item(Command::RefreshUi),
+        Item(Command::TestWindow),
+        Separator(),
+        Item(Command::ExportCode),
+        Item(Command::ExportXml),
+        Separator(),
+        Item(Command::ImportXml),
+        Separator(),
+        Item(Command::Undo),
+        Item(Command::Redo),
+        Separator(),
+        Item(Command::Quit),
+    };
+    out.insert(out.end(), rest.begin(), rest.end());
+    return out;
+  }();
   return layout;
 }
 

@@ -11,6 +11,7 @@
 #include "dialog/dialog_runtime.h"
 #include "model/design_tree.h"
 #include "preview/preview_surface.h"
+#include "preview/preview_tables.h"
 #include "xml/dialog_xml_writer.h"
 
 class QLabel;

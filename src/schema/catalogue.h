@@ -70,6 +70,16 @@ struct FlagEntry {
   bool runtime;    // false: the dialog runtime refuses the flag (it cannot open such a window)
 };
 
+// Where a class sits in the context menu's add sub-menu. Items sort by place; a sub-menu's place is
+// its first item's. A break before the first item of a sub-menu separates the sub-menu itself.
+struct AddMenuEntry {
+  const char* caption = nullptr;  // the item's text, "\t" and the children it takes where it is a
+                                  // container of one or two; null: the class is not offered
+  const char* group = nullptr;    // the sub-menu it is in; null: the add sub-menu itself
+  int place = 0;
+  bool breakBefore = false;  // a separator before it
+};
+
 // How the interface tree draws a class.
 enum class IconKind : uint8_t { Gadget, Container, Window, Root };
 
@@ -85,6 +95,7 @@ struct ClassEntry {
   const char* suggestions;
   int addCommand;  // the add menu's command number; 0 for none
   IconKind icon;
+  AddMenuEntry addMenu;
 };
 
 // Every class, in the catalogue's order (dialogs first).

@@ -3,13 +3,12 @@
 #define QT_USE_QSTRINGBUILDER
 #include "xml/dialog_xml_writer.h"
 
-#include <optional>
-
 #include <QVarLengthArray>
 #include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstddef>
+#include <optional>
 
 #include "model/value_text.h"
 #include "platform/name_key.h"
@@ -86,41 +85,6 @@ QString Tag(const QString& inner) {
 }
 
 }  // namespace
-
-// ---- preview styling --------------------------------------------------------------------------
-
-void RememberPreviewFont(PreviewTables& tables, const QString& gadgetName, const QString& face,
-                         int size, int style) {
-  const QString key =
-      face + QLatin1Char('|') + QString::number(size) + QLatin1Char('|') + QString::number(style);
-  auto it = tables.PreviewFont.find(key);
-  if (it == tables.PreviewFont.end()) {
-    PreviewFontEntry entry;
-    entry.face = face;
-    entry.size = size;
-    entry.style = style;
-    it = tables.PreviewFont.insert(key, entry);
-  }
-  it->inUse = true;
-  tables.PreviewStyle[gadgetName].fontKey = key;
-}
-
-void RememberPreviewColour(PreviewTables& tables, const QString& gadgetName, qint64 colour,
-                           int which) {
-  PreviewStyleEntry& style = tables.PreviewStyle[gadgetName];
-  if (which == 1) {
-    style.frontColour = colour;
-    style.hasFrontColour = true;
-  } else {
-    style.backColour = colour;
-    style.hasBackColour = true;
-  }
-}
-
-void RememberPreviewTooltip(PreviewTables& tables, const QString& gadgetName,
-                            const QString& tooltip) {
-  tables.PreviewStyle[gadgetName].tooltip = tooltip;
-}
 
 // ---- code-export collection -------------------------------------------------------------------
 
@@ -504,11 +468,11 @@ void DialogXmlWriter::WriteDesignTree(const XmlBuildInputs& in, ElementOutput& o
   while (!stack.empty()) {
     Frame& top = stack.back();
     const DesignObject* o = top.object;
-    const qsizetype count = mode_ == XmlBuildMode::Preview && o == root ? (previewed ? 1 : 0)
-                                                                          : o->children.size();
+    const qsizetype count =
+        mode_ == XmlBuildMode::Preview && o == root ? (previewed ? 1 : 0) : o->children.size();
     if (top.next < count) {
-      const DesignObject* c = o == root && mode_ == XmlBuildMode::Preview ? previewed
-                                                                           : child(o, top.next);
+      const DesignObject* c =
+          o == root && mode_ == XmlBuildMode::Preview ? previewed : child(o, top.next);
       ++top.next;
       if (c && WriteObjectElement(in, out, *c, o)) stack.push_back({c, 0});
       continue;
@@ -607,19 +571,18 @@ void DialogXmlWriter::WriteObjectAttributes(const XmlBuildInputs& in, ElementOut
           if (a == QLatin1String("font")) {
             const QStringList fields = v.split(QLatin1Char('|'));
             if (in.preview)
-              RememberPreviewFont(*in.preview, name, fields.value(0),
-                                  static_cast<int>(ValueOfText(fields.value(1))),
-                                  static_cast<int>(ValueOfText(fields.value(2))));
+              in.preview->Font(name, fields.value(0),
+                               static_cast<int>(ValueOfText(fields.value(1))),
+                               static_cast<int>(ValueOfText(fields.value(2))));
             continue;
           }
           if (a == QLatin1String("frontcolor") || a == QLatin1String("backcolor")) {
             if (in.preview)
-              RememberPreviewColour(*in.preview, name, ValueOfText(v),
-                                    a == QLatin1String("frontcolor") ? 1 : 2);
+              in.preview->Colour(name, ValueOfText(v), a == QLatin1String("frontcolor") ? 1 : 2);
             continue;
           }
           if (a == QLatin1String("tooltip")) {
-            if (in.preview) RememberPreviewTooltip(*in.preview, name, v);
+            if (in.preview) in.preview->Tooltip(name, v);
             continue;
           }
           break;

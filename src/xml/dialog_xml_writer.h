@@ -3,9 +3,9 @@
 #include <QByteArray>
 #include <QHash>
 #include <QString>
-#include <functional>
 #include <QStringList>
 #include <QVariant>
+#include <functional>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -26,37 +26,15 @@ inline const QString kDocumentWindowKey = QStringLiteral("####BXWSPECIAL#####");
 
 // ---- preview styling --------------------------------------------------------------------------
 
-// A font the preview needs. The preview loads `font` and clears it; the writer only adds entries.
-struct PreviewFontEntry {
-  QString face;
-  int size = 0;
-  int style = 0;
-  QVariant font;  // the loaded platform font, owned by the preview
-  bool inUse = false;
+// Receives what a Preview build takes out of the document because the dialog format cannot carry
+// it: fonts, colours and tooltips of the gadgets, by gadget name. The preview keeps them.
+class PreviewStyleSink {
+public:
+  virtual ~PreviewStyleSink() = default;
+  virtual void Font(const QString& gadgetName, const QString& face, int size, int style) = 0;
+  virtual void Colour(const QString& gadgetName, qint64 colour, int which) = 0;  // 1 front, 2 back
+  virtual void Tooltip(const QString& gadgetName, const QString& tooltip) = 0;
 };
-
-struct PreviewStyleEntry {
-  QString fontKey;  // key into PreviewTables::PreviewFont, empty for none
-  qint64 frontColour = 0;
-  qint64 backColour = 0;
-  bool hasFrontColour = false;
-  bool hasBackColour = false;
-  QString tooltip;
-};
-
-// Fonts, colours and tooltips of the previewed gadgets, which the dialog format cannot carry.
-// Owned by the preview; a Preview build adds to them and never empties them.
-struct PreviewTables {
-  QHash<QString, PreviewFontEntry> PreviewFont;    // face|size|style -> font
-  QHash<QString, PreviewStyleEntry> PreviewStyle;  // gadget name -> style
-};
-
-void RememberPreviewFont(PreviewTables& tables, const QString& gadgetName, const QString& face,
-                         int size, int style);
-void RememberPreviewColour(PreviewTables& tables, const QString& gadgetName, qint64 colour,
-                           int which);  // 1 front, 2 back
-void RememberPreviewTooltip(PreviewTables& tables, const QString& gadgetName,
-                            const QString& tooltip);
 
 // ---- code-export collection -------------------------------------------------------------------
 
@@ -101,7 +79,7 @@ struct XmlBuildInputs {
   bool dpiPatch = false;
   double scaleX = 1.0;
   double scaleY = 1.0;
-  PreviewTables* preview = nullptr;  // filled by Preview builds when given
+  PreviewStyleSink* preview = nullptr;  // told by Preview builds when given
 };
 
 QString DefaultAttributeValue(const QString& cls, const QString& attribute);

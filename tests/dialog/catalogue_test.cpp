@@ -191,5 +191,24 @@ TEST(Catalogue, RefusedFlagsAreNamedAsTheValueSpellsThem) {
       QStringLiteral("Flag not supported by the dialog runtime: window\\#PB_Window_Maximize"));
 }
 
+// The add sub-menu is built from these records: a class with an add command and no caption would
+// be missing from it, two with one command or place would shadow each other.
+TEST(Catalogue, AddMenuEntriesAreCompleteAndDistinct) {
+  QMap<int, QString> commands, places;
+  for (const schema::ClassEntry& cls : schema::Classes()) {
+    const QString name = QString::fromLatin1(cls.name);
+    EXPECT_EQ(cls.addCommand != 0, cls.addMenu.caption != nullptr) << cls.name;
+    if (cls.addCommand == 0) continue;
+    EXPECT_TRUE(cls.addCommand >= 14 && cls.addCommand <= 52) << cls.name;
+    EXPECT_FALSE(commands.contains(cls.addCommand))
+        << cls.name << " and " << commands.value(cls.addCommand).toStdString();
+    EXPECT_FALSE(places.contains(cls.addMenu.place))
+        << cls.name << " and " << places.value(cls.addMenu.place).toStdString();
+    commands.insert(cls.addCommand, name);
+    places.insert(cls.addMenu.place, name);
+  }
+  EXPECT_EQ(commands.size(), 52 - 14 + 1);
+}
+
 }  // namespace
 }  // namespace bxw::dialog::test

@@ -134,7 +134,21 @@ TEST(Writer, PreviewWritesOnlyTheRequestedWindowAndHidesIt) {
   EXPECT_EQ(Compact(f.writer), "|<dialogs/>");
 }
 
-TEST(Writer, PreviewFillsStylingTablesInsteadOfAttributes) {
+// Writes down what a Preview build hands over, one line per call.
+struct RecordingStyleSink final : PreviewStyleSink {
+  QStringList calls;
+  void Font(const QString& gadget, const QString& face, int size, int style) override {
+    calls << QStringLiteral("font %1 %2 %3 %4").arg(gadget, face).arg(size).arg(style);
+  }
+  void Colour(const QString& gadget, qint64 colour, int which) override {
+    calls << QStringLiteral("colour %1 %2 %3").arg(gadget).arg(colour).arg(which);
+  }
+  void Tooltip(const QString& gadget, const QString& tooltip) override {
+    calls << QStringLiteral("tooltip %1 %2").arg(gadget, tooltip);
+  }
+};
+
+TEST(Writer, PreviewHandsStylingOverInsteadOfAttributes) {
   DesignFixture f;
   f.Add("dialogs", "window");
   f.Add("window1", "vbox");
@@ -146,30 +160,19 @@ TEST(Writer, PreviewFillsStylingTablesInsteadOfAttributes) {
   f.Set("editor1", "backcolor", "255");
   f.Set("editor1", "tooltip", "tip");
   f.Set("dialogs", "font", "Courier|x");
-  PreviewTables tables;
+  RecordingStyleSink sink;
   XmlBuildInputs in{f.tree, f.schema};
-  in.preview = &tables;
+  in.preview = &sink;
   ASSERT_TRUE(f.writer.BuildDialogXml(in, XmlBuildMode::Preview, "window1"));
   EXPECT_EQ(Compact(f.writer),
             "|<dialogs>|  <window name=\"window1\" text=\"window1\" "
             "flags=\"#PB_Window_SystemMenu|#PB_Window_Invisible\">|    <vbox name=\"vbox1\">"
             "|      <string name=\"string1\" text=\"string1\"/>|      <editor name=\"editor1\"/>"
             "|    </vbox>|  </window>|</dialogs>");
-  EXPECT_EQ(tables.PreviewFont.size(), 2);
-  ASSERT_TRUE(tables.PreviewFont.contains("Arial|12|256"));
-  ASSERT_TRUE(tables.PreviewFont.contains("Courier|0|0"));
-  EXPECT_TRUE(tables.PreviewFont["Arial|12|256"].inUse);
-  EXPECT_EQ(tables.PreviewFont["Arial|12|256"].size, 12);
-  EXPECT_EQ(tables.PreviewStyle["dialogs"].fontKey, "Courier|0|0");
-  const PreviewStyleEntry s = tables.PreviewStyle["string1"];
-  EXPECT_EQ(s.fontKey, "Arial|12|256");
-  EXPECT_TRUE(s.hasFrontColour);
-  EXPECT_FALSE(s.hasBackColour);
-  EXPECT_EQ(s.frontColour, 255);
-  const PreviewStyleEntry e = tables.PreviewStyle["editor1"];
-  EXPECT_TRUE(e.hasBackColour);
-  EXPECT_EQ(e.backColour, 255);
-  EXPECT_EQ(e.tooltip, "tip");
+  sink.calls.sort();
+  EXPECT_EQ(sink.calls, QStringList({"colour editor1 255 2", "colour string1 255 1",
+                                     "font dialogs Courier 0 0", "font editor1 Arial 12 256",
+                                     "font string1 Arial 12 256", "tooltip editor1 tip"}));
 }
 
 TEST(Writer, PreviewScalesSizesWithTheDpiPatch) {
