@@ -2,12 +2,9 @@
 #include "props/properties_panel.h"
 
 #include <QApplication>
-#include <QCheckBox>
-#include <QComboBox>
 #include <QEvent>
 #include <QFocusEvent>
 #include <QLabel>
-#include <QLineEdit>
 #include <QListWidget>
 #include <QMouseEvent>
 #include <QScrollArea>
@@ -17,10 +14,6 @@
 #include <cmath>
 #include <vector>
 
-#include "model/names.h"
-#include "model/value_text.h"
-#include "platform/widgets/qt_values.h"
-#include "platform/xml_document.h"
 #include "schema/catalogue.h"
 
 namespace bxw {
@@ -78,9 +71,12 @@ QString PropertiesPanel::RowNameOf(const RowId& id) {
 
 EditorKind PropertiesPanel::EditorKindOf(const RowId& id) {
   switch (id.source) {
-    case RowId::Source::Flag: return EditorKind::Flag;
-    case RowId::Source::Kept: return EditorKind::Text;
-    case RowId::Source::Attribute: break;
+    case RowId::Source::Flag:
+      return EditorKind::Flag;
+    case RowId::Source::Kept:
+      return EditorKind::Text;
+    case RowId::Source::Attribute:
+      break;
   }
   const schema::AttributeEntry* a = schema::FindAttribute(id.name);
   return a ? a->editor : EditorKind::Other;
@@ -88,9 +84,12 @@ EditorKind PropertiesPanel::EditorKindOf(const RowId& id) {
 
 QString PropertiesPanel::RowOrderGroup(const RowId& id) {
   switch (id.source) {
-    case RowId::Source::Flag: return QStringLiteral("1");
-    case RowId::Source::Kept: return QStringLiteral("~");  // after every group of the class's own
-    case RowId::Source::Attribute: break;
+    case RowId::Source::Flag:
+      return QStringLiteral("1");
+    case RowId::Source::Kept:
+      return QStringLiteral("~");  // after every group of the class's own
+    case RowId::Source::Attribute:
+      break;
   }
   const schema::AttributeEntry* a = schema::FindAttribute(id.name);
   return a ? QString::fromLatin1(a->order) : QStringLiteral("zzz");
@@ -231,12 +230,12 @@ PropertyRow& PropertiesPanel::CreateRow(const RowId& id, EditorKind kind) {
   row->value = MakeValueEditor(kind, id);
   PropertyRow* r = row.get();
 
-  QWidget* editor = row->value->Create(content, [this](QWidget* control, PropertyEvent type,
-                                                       bool typed) {
-    typing_ = typed;
-    OnPropertyEvent(control, type);
-    typing_ = false;
-  });
+  QWidget* editor =
+      row->value->Create(content, [this](QWidget* control, PropertyEvent type, bool typed) {
+        typing_ = typed;
+        OnPropertyEvent(control, type);
+        typing_ = false;
+      });
   editor->installEventFilter(this);
   // A picker's clicks land on its list's viewport.
   if (auto* list = qobject_cast<QListWidget*>(editor)) list->viewport()->installEventFilter(this);

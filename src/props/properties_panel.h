@@ -36,9 +36,9 @@ struct PropertyRow {
   // shown, so it is looked up again for every event instead of being held by address.
   QString objectKey;
   EditorKind kind = EditorKind::Other;
-  QString name;   // attribute name, or flag constant for flag rows
-  QString group;  // "flags" for flag rows, else empty; set once at creation
-  RowId id;       // what the row edits
+  QString name;                        // attribute name, or flag constant for flag rows
+  QString group;                       // "flags" for flag rows, else empty; set once at creation
+  RowId id;                            // what the row edits
   std::unique_ptr<ValueEditor> value;  // shows the value and reads edits of `editor`
   bool touched = false;
 };
@@ -110,8 +110,12 @@ public:
   static QString RowNameOf(const RowId& id);
   static EditorKind EditorKindOf(const RowId& id);
   static QString RowOrderGroup(const RowId& id);
-  static EditorKind EditorKindOf(const QString& rowName) { return EditorKindOf(RowIdOfName(rowName)); }
-  static QString RowOrderGroup(const QString& rowName) { return RowOrderGroup(RowIdOfName(rowName)); }
+  static EditorKind EditorKindOf(const QString& rowName) {
+    return EditorKindOf(RowIdOfName(rowName));
+  }
+  static QString RowOrderGroup(const QString& rowName) {
+    return RowOrderGroup(RowIdOfName(rowName));
+  }
   static QString RowSortKey(const QString& rowName);
   // The class is accepted for callers' convenience and not consulted.
   static QString AttributeHelpText(const QString& cls, const QString& attribute);

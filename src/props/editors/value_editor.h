@@ -27,8 +27,8 @@ enum class PropertyEvent : int {
 struct RowId {
   enum class Source { Attribute, Flag, Kept };
   Source source = Source::Attribute;
-  QString name;                            // attribute, flag constant or kept attribute
-  QString group;                           // the attribute a flag row belongs to ("flags")
+  QString name;   // attribute, flag constant or kept attribute
+  QString group;  // the attribute a flag row belongs to ("flags")
   QString StoredAttribute() const { return source == Source::Flag ? group : name; }
 };
 
@@ -48,10 +48,10 @@ struct EditorContext {
 struct EditResult {
   enum class Kind { Nothing, Store, Refuse };
   Kind kind = Kind::Nothing;
-  QString value;     // Store: the attribute's new value
-  int delayMs = 1;   // Store: how soon the preview follows
-  QString why;       // Refuse: the help line's text
-  QString notice;    // Store: a remark for the help line (a flag the runtime refuses)
+  QString value;    // Store: the attribute's new value
+  int delayMs = 1;  // Store: how soon the preview follows
+  QString why;      // Refuse: the help line's text
+  QString notice;   // Store: a remark for the help line (a flag the runtime refuses)
 
   static EditResult Store(QString v, int delay) {
     EditResult r;

@@ -279,11 +279,10 @@ public:
     QStringList words;
     for (const QString& w : c.schema.SuggestedValues(c.object.cls, c.id.name))
       words << QLatin1Char('\'') + w + QLatin1Char('\'');
-    return EditResult::Refused(words.isEmpty()
-                                   ? kOnlyNumbers
-                                   : QStringLiteral("Only whole numbers or ") +
-                                         words.join(QStringLiteral(", ")) +
-                                         QStringLiteral(" are accepted here."));
+    return EditResult::Refused(words.isEmpty() ? kOnlyNumbers
+                                               : QStringLiteral("Only whole numbers or ") +
+                                                     words.join(QStringLiteral(", ")) +
+                                                     QStringLiteral(" are accepted here."));
   }
 };
 
@@ -377,23 +376,33 @@ class ColourEditor final : public PickerEditor {
 
 }  // namespace
 
-QString FontDisplayTextOf(const QString& value) { return FontEditor::FontText(value); }
+QString FontDisplayTextOf(const QString& value) {
+  return FontEditor::FontText(value);
+}
 
 std::unique_ptr<ValueEditor> MakeValueEditor(EditorKind kind, const RowId& id) {
   if (id.source == RowId::Source::Kept) return std::make_unique<KeptEditor>();
   switch (kind) {
-    case EditorKind::YesNo: return std::make_unique<YesNoEditor>();
-    case EditorKind::Flag: return std::make_unique<FlagEditor>();
-    case EditorKind::Text: return std::make_unique<TextEditor>();
-    case EditorKind::Number: return std::make_unique<NumberEditor>();
-    case EditorKind::Choice: return std::make_unique<ChoiceEditor>();
-    case EditorKind::Event: return std::make_unique<EventEditor>();
-    case EditorKind::Size: return std::make_unique<SizeEditor>();
+    case EditorKind::YesNo:
+      return std::make_unique<YesNoEditor>();
+    case EditorKind::Flag:
+      return std::make_unique<FlagEditor>();
+    case EditorKind::Text:
+      return std::make_unique<TextEditor>();
+    case EditorKind::Number:
+      return std::make_unique<NumberEditor>();
+    case EditorKind::Choice:
+      return std::make_unique<ChoiceEditor>();
+    case EditorKind::Event:
+      return std::make_unique<EventEditor>();
+    case EditorKind::Size:
+      return std::make_unique<SizeEditor>();
     case EditorKind::Picker:
       if (id.name == QLatin1String("font")) return std::make_unique<FontEditor>();
       return std::make_unique<ColourEditor>();
     case EditorKind::Other:
-    case EditorKind::Info: break;
+    case EditorKind::Info:
+      break;
   }
   return std::make_unique<ReadOnlyEditor>(kind);
 }
