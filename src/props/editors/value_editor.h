@@ -7,6 +7,7 @@
 #include "model/class_schema.h"
 #include "model/design_tree.h"
 #include "platform/requesters.h"
+#include "platform/value_forms.h"
 #include "schema/catalogue.h"
 
 class QWidget;
