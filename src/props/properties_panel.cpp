@@ -2,12 +2,9 @@
 #include "props/properties_panel.h"
 
 #include <QApplication>
-#include <QCheckBox>
-#include <QComboBox>
 #include <QEvent>
 #include <QFocusEvent>
 #include <QLabel>
-#include <QLineEdit>
 #include <QListWidget>
 #include <QMouseEvent>
 #include <QScrollArea>
@@ -17,63 +14,9 @@
 #include <cmath>
 #include <vector>
 
-#include "model/names.h"
-#include "model/value_text.h"
-#include "platform/widgets/qt_values.h"
-#include "platform/xml_document.h"
 #include "schema/catalogue.h"
 
 namespace bxw {
-namespace {
-
-void SetBackground(QWidget* w, const QColor* colour) {
-  if (!colour) {
-    w->setPalette(QPalette());  // back to what the widget inherits
-    return;
-  }
-  QPalette p = w->palette();
-  p.setColor(QPalette::Base, *colour);
-  w->setPalette(p);
-}
-
-void ShowSingleItem(QListWidget* list, const QString& text) {
-  list->clear();
-  list->addItem(text);
-}
-
-QString StripSpaces(const QString& text) {
-  qsizetype b = 0, e = text.size();
-  while (b < e && text[b] == QLatin1Char(' ')) ++b;
-  while (e > b && text[e - 1] == QLatin1Char(' ')) --e;
-  return text.mid(b, e - b);
-}
-
-QString EditorText(QWidget* editor) {
-  if (auto* line = qobject_cast<QLineEdit*>(editor)) return line->text();
-  if (auto* combo = qobject_cast<QComboBox*>(editor)) return combo->currentText();
-  return QString();
-}
-
-// An editable drop-down whose text equals an entry but whose current index points elsewhere
-// reports that entry as picked when editing finishes (focus out); keeping the index in step
-// means a text shown by code never comes back as a user's pick.
-void SetComboText(QComboBox* combo, const QString& text) {
-  const int i = combo->findText(text);
-  if (i >= 0) combo->setCurrentIndex(i);
-  if (combo->isEditable())
-    combo->setEditText(text);
-  else if (i < 0)
-    combo->setCurrentIndex(-1);
-}
-
-void SetEditorText(QWidget* editor, const QString& text) {
-  if (auto* line = qobject_cast<QLineEdit*>(editor))
-    line->setText(text);
-  else if (auto* combo = qobject_cast<QComboBox*>(editor))
-    SetComboText(combo, text);
-}
-
-}  // namespace
 
 PropertiesPanel::PropertiesPanel(PropertiesHost host) : host_(std::move(host)) {
   if (host_.area && !host_.area->widget()) host_.area->setWidget(new QWidget);
@@ -107,17 +50,48 @@ bool PropertiesPanel::IsKeptRow(const QString& rowName) {
   return rowName.startsWith(kKeptPrefix);
 }
 
-EditorKind PropertiesPanel::EditorKindOf(const QString& rowName) {
-  if (rowName.startsWith(QLatin1Char('#'))) return EditorKind::Flag;
-  if (IsKeptRow(rowName)) return EditorKind::Text;
-  const schema::AttributeEntry* a = schema::FindAttribute(rowName);
+RowId PropertiesPanel::RowIdOfName(const QString& rowName) {
+  RowId id;
+  if (rowName.startsWith(QLatin1Char('#'))) {
+    id.source = RowId::Source::Flag;
+    id.name = rowName;
+    id.group = QStringLiteral("flags");
+  } else if (IsKeptRow(rowName)) {
+    id.source = RowId::Source::Kept;
+    id.name = rowName.mid(kKeptPrefix.size());
+  } else {
+    id.name = rowName;
+  }
+  return id;
+}
+
+QString PropertiesPanel::RowNameOf(const RowId& id) {
+  return id.source == RowId::Source::Kept ? KeptRowName(id.name) : id.name;
+}
+
+EditorKind PropertiesPanel::EditorKindOf(const RowId& id) {
+  switch (id.source) {
+    case RowId::Source::Flag:
+      return EditorKind::Flag;
+    case RowId::Source::Kept:
+      return EditorKind::Text;
+    case RowId::Source::Attribute:
+      break;
+  }
+  const schema::AttributeEntry* a = schema::FindAttribute(id.name);
   return a ? a->editor : EditorKind::Other;
 }
 
-QString PropertiesPanel::RowOrderGroup(const QString& rowName) {
-  if (rowName.startsWith(QLatin1Char('#'))) return QStringLiteral("1");
-  if (IsKeptRow(rowName)) return QStringLiteral("~");  // after every group of the class's own
-  const schema::AttributeEntry* a = schema::FindAttribute(rowName);
+QString PropertiesPanel::RowOrderGroup(const RowId& id) {
+  switch (id.source) {
+    case RowId::Source::Flag:
+      return QStringLiteral("1");
+    case RowId::Source::Kept:
+      return QStringLiteral("~");  // after every group of the class's own
+    case RowId::Source::Attribute:
+      break;
+  }
+  const schema::AttributeEntry* a = schema::FindAttribute(id.name);
   return a ? QString::fromLatin1(a->order) : QStringLiteral("zzz");
 }
 
@@ -134,19 +108,21 @@ QString PropertiesPanel::AttributeHelpText(const QString& /*cls*/, const QString
   return a ? QString::fromLatin1(a->help) : QString();
 }
 
-QString PropertiesPanel::RowHelpText(const QString& cls, const QString& rowName) {
-  if (EditorKindOf(rowName) == EditorKind::Flag) {
+QString PropertiesPanel::RowHelpText(const QString& cls, const RowId& id) {
+  if (id.source == RowId::Source::Flag) {
     const schema::ClassEntry* c = schema::FindClass(cls);
-    const schema::FlagEntry* f = c ? schema::FindFlag(*c, rowName) : nullptr;
+    const schema::FlagEntry* f = c ? schema::FindFlag(*c, id.name) : nullptr;
     if (f && !f->runtime) return schema::RefusedFlagMessage(cls, QString::fromLatin1(f->name));
   }
-  return AttributeHelpText(cls, rowName);
+  return AttributeHelpText(cls, RowNameOf(id));
+}
+
+QString PropertiesPanel::RowHelpText(const QString& cls, const QString& rowName) {
+  return RowHelpText(cls, RowIdOfName(rowName));
 }
 
 QString PropertiesPanel::FontDisplayText(const QString& value) {
-  const QStringList f = value.split(QLatin1Char('|'));
-  if (value.count(QLatin1Char('|')) >= 2) return f.value(0) + QStringLiteral(", ") + f.value(1);
-  return f.value(0);
+  return FontDisplayTextOf(value);
 }
 
 const PropertyRow* PropertiesPanel::Row(const QString& name) const {
@@ -157,7 +133,8 @@ const PropertyRow* PropertiesPanel::Row(const QString& name) const {
 QStringList PropertiesPanel::RowNamesInOrder() const {
   std::vector<std::pair<QString, QString>> keyed;
   keyed.reserve(rows_.size());
-  for (const auto& [name, row] : rows_) keyed.emplace_back(RowSortKey(name), name);
+  for (const auto& [name, row] : rows_)
+    keyed.emplace_back((RowOrderGroup(row->id) + QLatin1Char('_') + name).toLower(), name);
   std::sort(keyed.begin(), keyed.end());
   QStringList out;
   for (const auto& k : keyed) out << k.second;
@@ -179,31 +156,33 @@ void PropertiesPanel::ShowProperties(const DesignObject* object) {
         parentName = GetAttribute(*parent, QStringLiteral("name"));
       }
     }
-    FillPropertyRow(*object, QStringLiteral("class"), cls, QString());
-    FillPropertyRow(*object, QStringLiteral("name"), name, QString());
-    FillPropertyRow(*object, QStringLiteral("childs"), QString::number(object->children.size()),
-                    QString());
-    FillPropertyRow(*object, QStringLiteral("parent"), parentName, QString());
+    const auto attribute = [](const QString& a) { return RowId{RowId::Source::Attribute, a, {}}; };
+    FillPropertyRow(*object, attribute(QStringLiteral("class")), cls);
+    FillPropertyRow(*object, attribute(QStringLiteral("name")), name);
+    FillPropertyRow(*object, attribute(QStringLiteral("childs")),
+                    QString::number(object->children.size()));
+    FillPropertyRow(*object, attribute(QStringLiteral("parent")), parentName);
 
     for (const QString& a : host_.schema.ClassAttributes(cls)) {
       if (a == QLatin1String("flags")) {
         const QString flags = GetAttribute(*object, a).remove(QLatin1Char(' ')) + QLatin1Char('|');
         for (const QString& k : host_.schema.SuggestedValues(cls, a)) {
           const bool set = flags.contains(k + QLatin1Char('|'), Qt::CaseInsensitive);
-          FillPropertyRow(*object, k, set ? QStringLiteral("yes") : QStringLiteral("no"), a);
+          FillPropertyRow(*object, RowId{RowId::Source::Flag, k, a},
+                          set ? QStringLiteral("yes") : QStringLiteral("no"));
         }
       } else if (a == QLatin1String("name")) {
         continue;
       } else if (const schema::AttributeEntry* e = schema::FindAttribute(a); e && e->gridOnly) {
         // Spans mean something only to a grid parent.
         if (parentCls == QLatin1String("gridbox"))
-          FillPropertyRow(*object, a, GetAttribute(*object, a), QString());
+          FillPropertyRow(*object, attribute(a), GetAttribute(*object, a));
       } else {
-        FillPropertyRow(*object, a, GetAttribute(*object, a), QString());
+        FillPropertyRow(*object, attribute(a), GetAttribute(*object, a));
       }
     }
     for (const Attribute* kept : KeptAttributes(*object))
-      FillPropertyRow(*object, KeptRowName(kept->name), kept->value, QString());
+      FillPropertyRow(*object, RowId{RowId::Source::Kept, kept->name, {}}, kept->value);
   }
 
   for (auto it = rows_.begin(); it != rows_.end();) {
@@ -223,89 +202,43 @@ void PropertiesPanel::ShowProperties(const DesignObject* object) {
   RelayoutProperties();
 }
 
-void PropertiesPanel::FillPropertyRow(const DesignObject& object, const QString& name,
-                                      const QString& value, const QString& group) {
-  const EditorKind kind = EditorKindOf(name);
+void PropertiesPanel::FillPropertyRow(const DesignObject& object, const RowId& id,
+                                      const QString& value) {
+  const EditorKind kind = EditorKindOf(id);
+  const QString name = RowNameOf(id);
   auto it = rows_.find(name);
   if (it != rows_.end() && it->second->kind != kind) {
     DestroyRow(it);
     it = rows_.end();
   }
-  PropertyRow& row = it != rows_.end() ? *it->second : CreateRow(name, kind, group);
+  PropertyRow& row = it != rows_.end() ? *it->second : CreateRow(id, kind);
   row.objectKey = object.key;
   row.touched = true;
-  row.name = name;
-  row.kind = kind;
-  ShowValue(row, object, value);
+  row.id = id;
+  const EditorContext c{object, host_.schema, host_.requesters, row.id, StoredValue(id, object)};
+  row.value->Show(c, value);
 }
 
-PropertyRow& PropertiesPanel::CreateRow(const QString& name, EditorKind kind,
-                                        const QString& group) {
+PropertyRow& PropertiesPanel::CreateRow(const RowId& id, EditorKind kind) {
   QWidget* content = Content();
+  const QString name = RowNameOf(id);
   auto row = std::make_unique<PropertyRow>();
   row->name = name;
   row->kind = kind;
+  row->id = id;
+  if (id.source == RowId::Source::Flag) row->group = id.group;
+  row->value = MakeValueEditor(kind, id);
   PropertyRow* r = row.get();
 
-  QWidget* editor = nullptr;
-  switch (kind) {
-    case EditorKind::YesNo:
-    case EditorKind::Flag: {
-      auto* box = new QCheckBox(content);
-      if (kind == EditorKind::Flag) row->group = group;
-      connect(box, &QCheckBox::clicked, this,
-              [this, box] { OnPropertyEvent(box, PropertyEvent::LeftClick); });
-      editor = box;
-      break;
-    }
-    case EditorKind::Text:
-    case EditorKind::Number:
-    case EditorKind::Other:
-    case EditorKind::Info: {
-      auto* line = new QLineEdit(content);
-      if (kind == EditorKind::Other || kind == EditorKind::Info) {
-        line->setReadOnly(true);
-      } else {
-        connect(line, &QLineEdit::textEdited, this, [this, line] {
-          typing_ = true;
-          OnPropertyEvent(line, PropertyEvent::Change);
-          typing_ = false;
-        });
-      }
-      editor = line;
-      break;
-    }
-    case EditorKind::Choice:
-    case EditorKind::Event:
-    case EditorKind::Size: {
-      auto* combo = new QComboBox(content);
-      if (kind != EditorKind::Choice) {
-        combo->setEditable(true);
-        // Typed text is judged as typed: no completion filling in a suggestion, no list growth.
-        combo->setCompleter(nullptr);
-        combo->setInsertPolicy(QComboBox::NoInsert);
-        connect(combo->lineEdit(), &QLineEdit::textEdited, this, [this, combo] {
-          typing_ = true;
-          OnPropertyEvent(combo, PropertyEvent::Change);
-          typing_ = false;
-        });
-      }
-      connect(combo, &QComboBox::activated, this,
-              [this, combo] { OnPropertyEvent(combo, PropertyEvent::Change); });
-      editor = combo;
-      break;
-    }
-    case EditorKind::Picker: {
-      auto* list = new QListWidget(content);
-      list->setSelectionMode(QAbstractItemView::NoSelection);
-      list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-      list->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-      list->viewport()->installEventFilter(this);
-      editor = list;
-      break;
-    }
-  }
+  QWidget* editor =
+      row->value->Create(content, [this](QWidget* control, PropertyEvent type, bool typed) {
+        typing_ = typed;
+        OnPropertyEvent(control, type);
+        typing_ = false;
+      });
   editor->installEventFilter(this);
+  // A picker's clicks land on its list's viewport.
+  if (auto* list = qobject_cast<QListWidget*>(editor)) list->viewport()->installEventFilter(this);
   // The wheel never gives an editor the focus (drop-downs and spin boxes take it by default),
   // so that a wheel over the panel scrolls it and edits nothing; a click or the keyboard does.
   QList<QWidget*> parts = editor->findChildren<QWidget*>();
@@ -319,7 +252,7 @@ PropertyRow& PropertiesPanel::CreateRow(const QString& name, EditorKind kind,
   // Kept rows say so in their label: they are the file's, not the class's.
   QString labelText = name;
   if (kind == EditorKind::Flag)
-    labelText = group + QLatin1Char(':');
+    labelText = id.group + QLatin1Char(':');
   else if (kind == EditorKind::Other || kind == EditorKind::Info)
     labelText = QStringLiteral("! ") + name;
   auto* label = new QLabel(labelText, content);
@@ -348,69 +281,13 @@ void PropertiesPanel::DestroyRow(RowTable::iterator it) {
   rows_.erase(it);
 }
 
-void PropertiesPanel::ShowValue(PropertyRow& row, const DesignObject& object,
-                                const QString& value) {
-  const QString& name = row.name;
-  switch (row.kind) {
-    case EditorKind::YesNo: {
-      auto* box = static_cast<QCheckBox*>(row.editor.data());
-      box->setChecked(value.toLower() == QLatin1String("yes"));
-      box->setToolTip(AttributeHelpText(object.cls, name));
-      break;
-    }
-    case EditorKind::Flag: {
-      auto* box = static_cast<QCheckBox*>(row.editor.data());
-      box->setChecked(value.toLower() == QLatin1String("yes"));
-      box->setText(name);
-      box->setToolTip(name);
-      break;
-    }
-    case EditorKind::Text:
-    case EditorKind::Other:
-    case EditorKind::Number:
-    case EditorKind::Info:
-      static_cast<QLineEdit*>(row.editor.data())->setText(value);
-      break;
-    case EditorKind::Choice:
-    case EditorKind::Event:
-    case EditorKind::Size: {
-      auto* combo = static_cast<QComboBox*>(row.editor.data());
-      QStringList entries{QString()};
-      entries << host_.schema.SuggestedValues(object.cls, name);
-      if (row.kind == EditorKind::Choice) {
-        qint64 count = -1;
-        const bool box = object.cls == QLatin1String("hbox") || object.cls == QLatin1String("vbox");
-        const bool grid = object.cls == QLatin1String("gridbox");
-        if (box && name == QLatin1String("expand")) count = object.children.size();
-        if (grid && name == QLatin1String("colexpand"))
-          count = ValueOfText(GetAttribute(object, QStringLiteral("columns")));
-        if (grid && name == QLatin1String("rowexpand")) count = object.children.size();
-        // A typo such as columns="40000000" must not fill a drop-down with millions of entries.
-        count = std::min<qint64>(count, kMaxGeneratedItems);
-        for (qint64 i = 1; i <= count; ++i) entries << QStringLiteral("item:") + QString::number(i);
-      }
-      combo->clear();
-      combo->addItems(entries);
-      SetComboText(combo, value);
-      break;
-    }
-    case EditorKind::Picker: {
-      auto* list = static_cast<QListWidget*>(row.editor.data());
-      list->setToolTip(AttributeHelpText(object.cls, name));
-      if (name == QLatin1String("font")) {
-        ShowSingleItem(list, FontDisplayText(value));
-      } else {
-        ShowSingleItem(list, QString());
-        if (value.isEmpty()) {
-          SetBackground(list, nullptr);
-        } else {
-          const QColor c = QColorOfPlatformColour(ValueOfText(value));
-          SetBackground(list, &c);
-        }
-      }
-      break;
-    }
+QString PropertiesPanel::StoredValue(const RowId& id, const DesignObject& object) {
+  if (id.source == RowId::Source::Kept) {
+    for (const Attribute* kept : KeptAttributes(object))
+      if (kept->name == id.name) return kept->value;
+    return QString();
   }
+  return GetAttribute(object, id.StoredAttribute());
 }
 
 void PropertiesPanel::SetHelpText(const QString& text) {
@@ -517,7 +394,7 @@ void PropertiesPanel::OnPropertyEvent(QObject* control, PropertyEvent type) {
   if (!object) return;
 
   if (type == PropertyEvent::FocusGained) {
-    if (!refusalShown_) SetHelpText(RowHelpText(object->cls, row.name));
+    if (!refusalShown_) SetHelpText(RowHelpText(object->cls, row.id));
     if (row.label) {
       const int base = host_.random.Uniform(80, 180);
       const int r = base + host_.random.Uniform(0, 24);
@@ -545,183 +422,44 @@ void PropertiesPanel::ShowRefusal(const QString& why) {
   refusalShown_ = true;
 }
 
-void PropertiesPanel::Refuse(PropertyRow& row, const DesignObject& object, const QString& why) {
-  SetEditorText(row.editor.data(), GetAttribute(object, row.name));
-  ShowRefusal(why);
-}
-
-void PropertiesPanel::Store(const DesignObject& object, const QString& attribute,
-                            const QString& value) {
+void PropertiesPanel::Store(const DesignObject& object, const RowId& id, const QString& value) {
+  const QString attribute = id.StoredAttribute();
+  const bool kept = id.source == RowId::Source::Kept;
   if (refusalShown_) {
     // An accepted value ends the word on the last refusal.
     refusalShown_ = false;
-    SetHelpText(AttributeHelpText(object.cls, attribute));
+    SetHelpText(AttributeHelpText(object.cls, kept ? KeptRowName(attribute) : attribute));
   }
   if (!host_.setAttribute) return;
   SetAttributeEdit edit;
   edit.key = object.key;
-  edit.kept = IsKeptRow(attribute);
-  edit.name = edit.kept ? attribute.mid(kKeptPrefix.size()) : attribute;
+  edit.kept = kept;
+  edit.name = attribute;
   edit.value = value;
   edit.typed = typing_;
   host_.setAttribute(std::move(edit));
 }
 
 void PropertiesPanel::HandleEdit(PropertyRow& row, const DesignObject& object, PropertyEvent type) {
-  QWidget* editor = row.editor.data();
-  if (!editor) return;
-  const QString& a = row.name;
-  switch (row.kind) {
-    case EditorKind::YesNo:
-      if (type != PropertyEvent::LeftClick) return;
-      Store(object, a,
-            static_cast<QCheckBox*>(editor)->isChecked() ? QStringLiteral("yes")
-                                                         : QStringLiteral("no"));
-      Schedule(1);
+  if (!row.editor || !row.value) return;
+  // The row may be rebuilt while the edit is stored: work on copies.
+  const RowId id = row.id;
+  ValueEditor* editor = row.value.get();
+  const EditorContext c{object, host_.schema, host_.requesters, id, StoredValue(id, object)};
+  const EditResult result = editor->Read(c, type);
+  switch (result.kind) {
+    case EditResult::Kind::Nothing:
       return;
-    case EditorKind::Flag: {
-      if (type != PropertyEvent::LeftClick) return;
-      QString flags = GetAttribute(object, row.group).remove(QLatin1Char(' ')) + QLatin1Char('|');
-      const QString token = a + QLatin1Char('|');
-      const bool present = flags.contains(token, Qt::CaseInsensitive);
-      const bool ticked = static_cast<QCheckBox*>(editor)->isChecked();
-      if (ticked && !present) flags += QLatin1Char('|') + a;
-      if (!ticked && present) flags.replace(token, QString(), Qt::CaseInsensitive);
-      flags.replace(QStringLiteral("||"), QStringLiteral("|"));
-      qsizetype b = 0, e = flags.size();
-      while (b < e && flags[b] == QLatin1Char('|')) ++b;
-      while (e > b && flags[e - 1] == QLatin1Char('|')) --e;
-      Store(object, row.group, flags.mid(b, e - b));
-      // Ticking a flag the runtime refuses must not pass unremarked: the preview will fail.
-      if (ticked) {
-        const QString help = RowHelpText(object.cls, a);
-        if (help != AttributeHelpText(object.cls, a)) SetHelpText(help);
-      }
-      Schedule(1);
+    case EditResult::Kind::Refuse:
+      editor->ShowRefused(c);
+      ShowRefusal(result.why);
       return;
-    }
-    case EditorKind::Text:
-    case EditorKind::Choice: {
-      if (type != PropertyEvent::Change) return;
-      const QString v = EditorText(editor);
-      if (!IsXmlText(v)) {
-        Refuse(row, object,
-               QStringLiteral("Only text that a dialog file can hold is accepted here: no "
-                              "control characters."));
-        return;
-      }
-      Store(object, a, v);
-      Schedule(row.kind == EditorKind::Text ? 1000 : 1);
-      return;
-    }
-    case EditorKind::Other:
-    case EditorKind::Info:
-      return;
-    case EditorKind::Number:
-    case EditorKind::Size: {
-      if (type != PropertyEvent::Change) return;
-      QString v = EditorText(editor);
-      if (row.kind == EditorKind::Number) v = StripSpaces(v);
-      if (v == QLatin1String("-")) v.clear();
-      if (v.isEmpty() || IsIntegerText(v)) {
-        Store(object, a, v);
-        Schedule(1000);
-      } else if (row.kind == EditorKind::Size && host_.schema.IsSuggestedValue(object.cls, a, v)) {
-        Store(object, a, v);
-        Schedule(1);
-      } else if (row.kind == EditorKind::Number) {
-        Refuse(row, object, QStringLiteral("Only whole numbers are accepted here."));
-      } else {
-        QStringList words;
-        for (const QString& w : host_.schema.SuggestedValues(object.cls, a))
-          words << QLatin1Char('\'') + w + QLatin1Char('\'');
-        Refuse(row, object,
-               words.isEmpty()
-                   ? QStringLiteral("Only whole numbers are accepted here.")
-                   : QStringLiteral("Only whole numbers or ") + words.join(QStringLiteral(", ")) +
-                         QStringLiteral(" are accepted here."));
-      }
-      return;
-    }
-    case EditorKind::Event: {
-      if (type != PropertyEvent::Change) return;
-      const QString v = EditorText(editor);
-      if (v.isEmpty() || IsIdentifierText(v)) {
-        Store(object, a, v);
-        Schedule(1000);
-      } else {
-        Refuse(row, object,
-               QStringLiteral("Only a procedure name is accepted here: letters, digits and _, "
-                              "not starting with a digit."));
-      }
-      return;
-    }
-    case EditorKind::Picker:
-      if (type == PropertyEvent::RightClick) {
-        ClearPicker(row, object);
-      } else if (type == PropertyEvent::LeftClick) {
-        if (a == QLatin1String("font"))
-          PickFont(row, object);
-        else
-          PickColour(row, object);
-      }
+    case EditResult::Kind::Store:
+      Store(object, id, result.value);
+      if (!result.notice.isEmpty()) SetHelpText(result.notice);
+      Schedule(result.delayMs);
       return;
   }
-}
-
-void PropertiesPanel::PickFont(PropertyRow& row, const DesignObject& object) {
-  auto* list = static_cast<QListWidget*>(row.editor.data());
-  const QString stored = GetAttribute(object, row.name);
-  const QStringList fields = stored.split(QLatin1Char('|'));
-  const qint64 style = ValueOfText(fields.value(2));
-  FontChoice initial;
-  initial.face = fields.value(0);
-  initial.size = static_cast<int>(std::clamp<qint64>(ValueOfText(fields.value(1)), 0, 10000));
-  const FontStyle initialStyle = FontStyleOfBits(style);
-  initial.bold = initialStyle.bold;
-  initial.italic = initialStyle.italic;
-  initial.underline = initialStyle.underline;
-  initial.strikeOut = initialStyle.strikeOut;
-  const std::optional<FontChoice> chosen = host_.requesters.ChooseFont(initial);
-  // Cancelling the requester removes the font, as the right click does.
-  QString value;
-  if (chosen && !chosen->face.isEmpty()) {
-    const int newStyle =
-        FontStyleBits({chosen->bold, chosen->italic, chosen->underline, chosen->strikeOut});
-    value = chosen->face + QLatin1Char('|') + QString::number(chosen->size) + QLatin1Char('|') +
-            QString::number(newStyle);
-  }
-  Store(object, row.name, value);
-  Schedule(1);
-  ShowSingleItem(list, FontDisplayText(value));
-}
-
-void PropertiesPanel::PickColour(PropertyRow& row, const DesignObject& object) {
-  auto* list = static_cast<QListWidget*>(row.editor.data());
-  list->clearSelection();
-  qint64 initial = ValueOfText(GetAttribute(object, row.name));
-  if (initial == -1) initial = 0;
-  const int result = host_.requesters.ChooseColour(static_cast<int>(initial & 0xFFFFFFFF));
-  // -1 is a cancelled requester: the colour is removed.
-  if (result == -1) {
-    Store(object, row.name, QString());
-    SetBackground(list, nullptr);
-    Schedule(1);
-    return;
-  }
-  const QString hex = QString::number(static_cast<quint32>(result), 16).toUpper();
-  Store(object, row.name, QLatin1Char('$') + hex);
-  const QColor c = QColorOfPlatformColour(result);
-  SetBackground(list, &c);
-  Schedule(1);
-}
-
-void PropertiesPanel::ClearPicker(PropertyRow& row, const DesignObject& object) {
-  auto* list = static_cast<QListWidget*>(row.editor.data());
-  Store(object, row.name, QString());
-  ShowSingleItem(list, QString());
-  SetBackground(list, nullptr);
-  Schedule(1);
 }
 
 // ---- keyboard ----------------------------------------------------------------------------------
@@ -754,14 +492,15 @@ bool PropertiesPanel::CommitRow(QWidget* focus) {
   auto found = editor ? index_.find(editor) : index_.end();
   if (found == index_.end()) return false;
   PropertyRow& row = *found->second;
+  if (!row.value) return false;
   // A picker opens its requester, as a click does.
-  if (row.kind == EditorKind::Picker) {
+  if (row.value->OpensOnReturn()) {
     OnPropertyEvent(editor, PropertyEvent::LeftClick);
     return true;
   }
   // Values are stored as they are typed; Return shows them at once instead of after the pause.
-  if (row.kind == EditorKind::Text || row.kind == EditorKind::Number) {
-    Schedule(1);
+  if (const int delay = row.value->OnReturn(); delay >= 0) {
+    Schedule(delay);
     return true;
   }
   return false;  // drop-downs take Return themselves

@@ -17,6 +17,7 @@
 #include "platform/random_source.h"
 #include "platform/requesters.h"
 #include "platform/value_forms.h"
+#include "props/editors/value_editor.h"
 #include "schema/catalogue.h"
 
 class QLabel;
@@ -25,16 +26,7 @@ class QWidget;
 
 namespace bxw {
 
-// The editor of a row (EditorKind, from the catalogue) is chosen from the row name alone.
-
-// What happened to an editor, numbered by the event codes of the dialog format.
-enum class PropertyEvent : int {
-  LeftClick = event_code::kLeftClick,
-  RightClick = event_code::kRightClick,
-  Change = event_code::kChange,
-  FocusGained = event_code::kFocus,
-  FocusLost = event_code::kLostFocus,
-};
+// The editor of a row (EditorKind, from the catalogue) is chosen from what the row edits.
 
 // One row of the panel: a label on the left, an editor on the right.
 struct PropertyRow {
@@ -44,8 +36,10 @@ struct PropertyRow {
   // shown, so it is looked up again for every event instead of being held by address.
   QString objectKey;
   EditorKind kind = EditorKind::Other;
-  QString name;   // attribute name, or flag constant for flag rows
-  QString group;  // "flags" for flag rows, else empty; set once at creation
+  QString name;                        // attribute name, or flag constant for flag rows
+  QString group;                       // "flags" for flag rows, else empty; set once at creation
+  RowId id;                            // what the row edits
+  std::unique_ptr<ValueEditor> value;  // shows the value and reads edits of `editor`
   bool touched = false;
 };
 
@@ -110,34 +104,41 @@ public:
   static QString KeptRowName(const QString& attribute);
   static bool IsKeptRow(const QString& rowName);
 
-  static EditorKind EditorKindOf(const QString& rowName);
-  static QString RowOrderGroup(const QString& rowName);
+  // What a row named so edits: names starting with '#' are flag constants, "kept:" rows kept
+  // attributes. Only for reading names; the panel's rows carry their RowId.
+  static RowId RowIdOfName(const QString& rowName);
+  static QString RowNameOf(const RowId& id);
+  static EditorKind EditorKindOf(const RowId& id);
+  static QString RowOrderGroup(const RowId& id);
+  static EditorKind EditorKindOf(const QString& rowName) {
+    return EditorKindOf(RowIdOfName(rowName));
+  }
+  static QString RowOrderGroup(const QString& rowName) {
+    return RowOrderGroup(RowIdOfName(rowName));
+  }
   static QString RowSortKey(const QString& rowName);
   // The class is accepted for callers' convenience and not consulted.
   static QString AttributeHelpText(const QString& cls, const QString& attribute);
   // The help line of a row: a flag the dialog runtime refuses says so, every other row gives its
   // attribute's help text.
   static QString RowHelpText(const QString& cls, const QString& rowName);
+  static QString RowHelpText(const QString& cls, const RowId& id);
   // How a stored font value reads in its picker: "Arial|10|256" reads "Arial, 10".
   static QString FontDisplayText(const QString& value);
 
   // A drop-down never lists more generated "item:N" entries than this, whatever "columns" says.
-  static constexpr int kMaxGeneratedItems = 256;
+  static constexpr int kMaxGeneratedItems = kMaxGeneratedChoiceItems;
 
 private:
   bool eventFilter(QObject* watched, QEvent* event) override;
-  void FillPropertyRow(const DesignObject& object, const QString& name, const QString& value,
-                       const QString& group);
-  PropertyRow& CreateRow(const QString& name, EditorKind kind, const QString& group);
+  void FillPropertyRow(const DesignObject& object, const RowId& id, const QString& value);
+  PropertyRow& CreateRow(const RowId& id, EditorKind kind);
   void DestroyRow(RowTable::iterator it);
-  void ShowValue(PropertyRow& row, const DesignObject& object, const QString& value);
+  // The value the design holds for what the row edits.
+  static QString StoredValue(const RowId& id, const DesignObject& object);
   void HandleEdit(PropertyRow& row, const DesignObject& object, PropertyEvent type);
-  void PickFont(PropertyRow& row, const DesignObject& object);
-  void PickColour(PropertyRow& row, const DesignObject& object);
-  void ClearPicker(PropertyRow& row, const DesignObject& object);
   // Hands the value to the host as an edit of the row's object.
-  void Store(const DesignObject& object, const QString& attribute, const QString& value);
-  void Refuse(PropertyRow& row, const DesignObject& object, const QString& why);
+  void Store(const DesignObject& object, const RowId& id, const QString& value);
   // The wheel over an editor without the focus scrolls the panel instead of changing the value.
   bool PassWheelOn(QObject* watched, QEvent* event);
   void Schedule(int delayMs);
