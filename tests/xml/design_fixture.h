@@ -89,4 +89,19 @@ struct ImportFixture : DesignFixture {
   QString Design() const { return QString::fromUtf8(Saved()); }
 };
 
+// window1 with a vbox holding a string and an editor that carry fonts, colours and a tooltip, and
+// a document font: what a Preview build hands over instead of writing it.
+inline void AddStyledWindow(DesignFixture& f) {
+  f.Add("dialogs", "window");
+  f.Add("window1", "vbox");
+  f.Add("vbox1", "string");
+  f.Add("vbox1", "editor");
+  f.Set("string1", "font", "Arial|12|256");
+  f.Set("editor1", "font", "Arial|12|256");
+  f.Set("string1", "frontcolor", "$FF");
+  f.Set("editor1", "backcolor", "255");
+  f.Set("editor1", "tooltip", "tip");
+  f.Set("dialogs", "font", "Courier|x");
+}
+
 }  // namespace bxw::test

@@ -150,16 +150,7 @@ struct RecordingStyleSink final : PreviewStyleSink {
 
 TEST(Writer, PreviewHandsStylingOverInsteadOfAttributes) {
   DesignFixture f;
-  f.Add("dialogs", "window");
-  f.Add("window1", "vbox");
-  f.Add("vbox1", "string");
-  f.Add("vbox1", "editor");
-  f.Set("string1", "font", "Arial|12|256");
-  f.Set("editor1", "font", "Arial|12|256");
-  f.Set("string1", "frontcolor", "$FF");
-  f.Set("editor1", "backcolor", "255");
-  f.Set("editor1", "tooltip", "tip");
-  f.Set("dialogs", "font", "Courier|x");
+  AddStyledWindow(f);
   RecordingStyleSink sink;
   XmlBuildInputs in{f.tree, f.schema};
   in.preview = &sink;
