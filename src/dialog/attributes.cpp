@@ -15,54 +15,6 @@ namespace bxw::dialog {
 
 namespace {
 
-struct KindName {
-  const char* name;
-  Kind kind;
-};
-
-constexpr KindName kKinds[] = {
-    {"window", Kind::Window},
-    {"hbox", Kind::HBox},
-    {"vbox", Kind::VBox},
-    {"gridbox", Kind::GridBox},
-    {"multibox", Kind::MultiBox},
-    {"singlebox", Kind::SingleBox},
-    {"empty", Kind::Empty},
-    {"button", Kind::Button},
-    {"checkbox", Kind::CheckBox},
-    {"image", Kind::Image},
-    {"option", Kind::Option},
-    {"listview", Kind::ListView},
-    {"listicon", Kind::ListIcon},
-    {"tree", Kind::Tree},
-    {"container", Kind::Container},
-    {"combobox", Kind::ComboBox},
-    {"text", Kind::Text},
-    {"string", Kind::String},
-    {"panel", Kind::Panel},
-    {"tab", Kind::Tab},
-    {"scrollarea", Kind::ScrollArea},
-    {"frame", Kind::Frame},
-    {"editor", Kind::Editor},
-    {"scintilla", Kind::Scintilla},
-    {"scrollbar", Kind::ScrollBar},
-    {"progressbar", Kind::ProgressBar},
-    {"explorerlist", Kind::ExplorerList},
-    {"explorertree", Kind::ExplorerTree},
-    {"explorercombo", Kind::ExplorerCombo},
-    {"splitter", Kind::Splitter},
-    {"shortcut", Kind::Shortcut},
-    {"buttonimage", Kind::ButtonImage},
-    {"trackbar", Kind::TrackBar},
-    {"canvas", Kind::Canvas},
-    {"calendar", Kind::Calendar},
-    {"date", Kind::Date},
-    {"spin", Kind::Spin},
-    {"web", Kind::Web},
-    {"hyperlink", Kind::HyperLink},
-    {"ipaddress", Kind::IPAddress},
-};
-
 struct EventEntry {
   const char* name;
   EventInfo info;
@@ -115,8 +67,8 @@ std::optional<int> IntegerAfter(const QString& value, QLatin1StringView key) {
 const schema::ClassEntry* ClassOfKind(Kind kind) {
   static const auto byKind = [] {
     std::array<const schema::ClassEntry*, 256> t{};
-    for (const KindName& k : kKinds)
-      t[static_cast<uint8_t>(k.kind)] = schema::FindClass(QString::fromLatin1(k.name));
+    for (const schema::ClassEntry& c : schema::Classes())
+      if (c.kindCode != 0) t[c.kindCode] = &c;
     return t;
   }();
   return byKind[static_cast<uint8_t>(kind)];
@@ -136,21 +88,15 @@ const schema::FlagEntry* RuntimeFlag(Kind kind, QStringView name) {
 }  // namespace
 
 Kind KindOfElement(const QString& name) {
-  for (const KindName& k : kKinds)
-    if (name.compare(QLatin1String(k.name), Qt::CaseInsensitive) == 0) return k.kind;
-  return Kind::None;
+  return static_cast<Kind>(schema::ElementKindCode(name));
 }
 
 QString ElementName(Kind kind) {
-  for (const KindName& k : kKinds)
-    if (k.kind == kind) return QLatin1String(k.name);
-  return QString();
+  return schema::ElementOfKindCode(static_cast<uint8_t>(kind));
 }
 
 QStringList ElementNames() {
-  QStringList out;
-  for (const KindName& k : kKinds) out << QLatin1String(k.name);
-  return out;
+  return schema::RuntimeElementNames();
 }
 
 QStringList FlagNames(Kind kind) {

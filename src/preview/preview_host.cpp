@@ -145,44 +145,21 @@ bool PreviewHost::ApplyStyles(PreviewTables& tables, int dialog) {
   return fonts;
 }
 
-int PreviewHost::Rebuild(const DesignObject* window) {
-  if (in_.setStatus) in_.setStatus(QString());
-  ShowMessage(QString());
-  if (dialog_) {
-    runtime_.DestroyDialog(dialog_);
-    dialog_ = 0;
-    previewedKey_.clear();
-  }
-  // The frame stays for the next window: only a preview that ends without one drops it.
-  auto dropFrame = [this] {
-    if (!frame_) return;
-    frame_->setWidget(nullptr);
-    delete frame_.data();
-  };
-  for (PreviewFontEntry& e : tables_.PreviewFont) e.inUse = false;
-  tables_.PreviewStyle.clear();
-  failed_ = false;
-  if (!window) {
-    dropFrame();
-    return 1;
-  }
+// The frame stays for the next window: only a preview that ends without one drops it.
+void PreviewHost::DropFrame() {
+  if (!frame_) return;
+  frame_->setWidget(nullptr);
+  delete frame_.data();
+}
 
-  QWidget* focus = QApplication::focusWidget();
-  QMdiSubWindow* active = in_.area ? in_.area->activeSubWindow() : nullptr;
-  const QString name = GetAttribute(*window, QStringLiteral("name"));
+bool PreviewHost::OpenWindow(const DesignObject& window, const QString& name) {
   XmlBuildInputs build{in_.tree,   in_.schema, in_.settings.DPIPatch,
                        in_.scaleX, in_.scaleY, &tables_};
-  if (!in_.writer.BuildDialogXml(build, XmlBuildMode::Preview, name)) {
-    dropFrame();
-    failed_ = true;
-    return 0;
-  }
+  if (!in_.writer.BuildDialogXml(build, XmlBuildMode::Preview, name)) return false;
   const XmlDocument* doc = in_.writer.Document();
   if (!doc) {
-    dropFrame();
     if (in_.setStatus) in_.setStatus(QStringLiteral("(error: cannot generate XML)"));
-    failed_ = true;
-    return 0;
+    return false;
   }
   // The document is built in memory, never parsed, so there is no parse error to report here.
 
@@ -198,54 +175,85 @@ int PreviewHost::Rebuild(const DesignObject* window) {
                 QStringLiteral("':\n") + error);
     runtime_.DestroyDialog(dialog_);
     dialog_ = 0;
-    dropFrame();
+    return false;
+  }
+  previewedKey_ = window.key;
+  return true;
+}
+
+void PreviewHost::ApplyDesignStyles(QWidget* w) {
+  // The whole document's font is the default for every control of the preview.
+  bool fonts = false;
+  auto docStyle = tables_.PreviewStyle.find(QStringLiteral("dialogs"));
+  if (docStyle != tables_.PreviewStyle.end() && !docStyle->fontKey.isEmpty()) {
+    auto font = tables_.PreviewFont.find(docStyle->fontKey);
+    if (font != tables_.PreviewFont.end()) {
+      w->setFont(LoadFont(*font));
+      fonts = true;
+    }
+  }
+  fonts = ApplyStyles(tables_, dialog_) || fonts;
+  // Fonts no longer used by any control are dropped.
+  for (auto it = tables_.PreviewFont.begin(); it != tables_.PreviewFont.end();) {
+    if (!it->inUse)
+      it = tables_.PreviewFont.erase(it);
+    else
+      ++it;
+  }
+  if (fonts) runtime_.RefreshDialog(dialog_);  // fonts change natural sizes
+}
+
+void PreviewHost::ShowInFrame(QWidget* w) {
+  const bool fresh = !frame_;
+  if (fresh) frame_ = new PreviewSubWindow(in_.offset);
+  // The size the runtime laid the window out at: the frame is made to fit it exactly, never
+  // the other way round (the frame still has the last window's size here).
+  const QSize size = w->size();
+  frame_->setWidget(w);
+  if (fresh) in_.area->addSubWindow(frame_);
+  frame_->setWindowTitle(w->windowTitle());
+  w->show();
+  frame_->show();
+  if (fresh || !decoration_.isValid()) {
+    // Title bar and borders, measured once the frame has laid its first widget out.
+    if (QLayout* layout = frame_->layout()) layout->activate();
+    decoration_ = frame_->size() - w->size();
+  }
+  frame_->resize(size + decoration_);
+  if (w->size() != size) w->resize(size);
+  frame_->move(in_.offset);
+  frame_->lower();
+}
+
+int PreviewHost::Rebuild(const DesignObject* window) {
+  if (in_.setStatus) in_.setStatus(QString());
+  ShowMessage(QString());
+  if (dialog_) {
+    runtime_.DestroyDialog(dialog_);
+    dialog_ = 0;
+    previewedKey_.clear();
+  }
+  for (PreviewFontEntry& e : tables_.PreviewFont) e.inUse = false;
+  tables_.PreviewStyle.clear();
+  failed_ = false;
+  if (!window) {
+    DropFrame();
+    return 1;
+  }
+
+  QWidget* focus = QApplication::focusWidget();
+  QMdiSubWindow* active = in_.area ? in_.area->activeSubWindow() : nullptr;
+  const QString name = GetAttribute(*window, QStringLiteral("name"));
+  if (!OpenWindow(*window, name)) {
+    DropFrame();
     failed_ = true;
     return 0;
   }
-  previewedKey_ = window->key;
   if (in_.setStatus) in_.setStatus(QLatin1Char('\'') + name + QLatin1Char('\''));
 
   if (QWidget* w = Window()) {
-    // The whole document's font is the default for every control of the preview.
-    bool fonts = false;
-    auto doc_style = tables_.PreviewStyle.find(QStringLiteral("dialogs"));
-    if (doc_style != tables_.PreviewStyle.end() && !doc_style->fontKey.isEmpty()) {
-      auto font = tables_.PreviewFont.find(doc_style->fontKey);
-      if (font != tables_.PreviewFont.end()) {
-        w->setFont(LoadFont(*font));
-        fonts = true;
-      }
-    }
-    fonts = ApplyStyles(tables_, dialog_) || fonts;
-    // Fonts no longer used by any control are dropped.
-    for (auto it = tables_.PreviewFont.begin(); it != tables_.PreviewFont.end();) {
-      if (!it->inUse)
-        it = tables_.PreviewFont.erase(it);
-      else
-        ++it;
-    }
-    if (fonts) runtime_.RefreshDialog(dialog_);  // fonts change natural sizes
-    if (in_.area) {
-      const bool fresh = !frame_;
-      if (fresh) frame_ = new PreviewSubWindow(in_.offset);
-      // The size the runtime laid the window out at: the frame is made to fit it exactly, never
-      // the other way round (the frame still has the last window's size here).
-      const QSize size = w->size();
-      frame_->setWidget(w);
-      if (fresh) in_.area->addSubWindow(frame_);
-      frame_->setWindowTitle(w->windowTitle());
-      w->show();
-      frame_->show();
-      if (fresh || !decoration_.isValid()) {
-        // Title bar and borders, measured once the frame has laid its first widget out.
-        if (QLayout* layout = frame_->layout()) layout->activate();
-        decoration_ = frame_->size() - w->size();
-      }
-      frame_->resize(size + decoration_);
-      if (w->size() != size) w->resize(size);
-      frame_->move(in_.offset);
-      frame_->lower();
-    }
+    ApplyDesignStyles(w);
+    if (in_.area) ShowInFrame(w);
     surface_ = new PreviewSurface(runtime_, dialog_, w);
     surface_->onPick = in_.onPick;
     surface_->SetSelected(selection_);

@@ -96,6 +96,12 @@ private:
   void ShowMessage(const QString& text);
   // Answers whether a font was set (fonts change natural sizes).
   bool ApplyStyles(PreviewTables& tables, int dialog);
+  // The steps of a rebuild: drop the frame when nothing is previewed; build and open the window's
+  // document (false with the reason shown); apply the design's fonts and colours; fit the frame.
+  void DropFrame();
+  bool OpenWindow(const DesignObject& window, const QString& name);
+  void ApplyDesignStyles(QWidget* w);
+  void ShowInFrame(QWidget* w);
 
   Inputs in_;
   dialog::DialogRuntime runtime_;

@@ -195,7 +195,8 @@ constexpr ClassEntry kClasses[] = {
      "",
      0,
      IconKind::Root,
-     {}},
+     {},
+     0},
     {"window",
      "name, id, text, height, width, flags, minwidth, maxwidth, minheight, maxheight, margin",
      {.capacity = 1,
@@ -210,7 +211,8 @@ constexpr ClassEntry kClasses[] = {
      "minwidth=auto; maxwidth=auto; minheight=auto; maxheight=auto",
      14,
      IconKind::Window,
-     {"Window\t1", nullptr, 10, false}},
+     {"Window\t1", nullptr, 10, false},
+     1},
     {"hbox",
      "name, height, width, rowspan, colspan, align, expand, spacing",
      kBox,
@@ -220,7 +222,8 @@ constexpr ClassEntry kClasses[] = {
      "align=top/left|top/right|bottom/left|bottom/right|center; expand=yes|no|equal",
      15,
      C,
-     {"HBox", "Container", 20, false}},
+     {"HBox", "Container", 20, false},
+     102},
     {"vbox",
      "name, height, width, rowspan, colspan, align, expand, spacing",
      kBox,
@@ -230,7 +233,8 @@ constexpr ClassEntry kClasses[] = {
      "align=top/left|top/right|bottom/left|bottom/right|center; expand=yes|no|equal",
      16,
      C,
-     {"VBox", "Container", 21, false}},
+     {"VBox", "Container", 21, false},
+     101},
     {"gridbox",
      "name, height, width, rowspan, colspan, columns, colspacing, rowspacing, colexpand, "
      "rowexpand",
@@ -241,7 +245,8 @@ constexpr ClassEntry kClasses[] = {
      "colexpand=yes|no|equal; rowexpand=yes|no|equal",
      17,
      C,
-     {"GridBox", "Container", 22, false}},
+     {"GridBox", "Container", 22, false},
+     105},
     {"multibox",
      "name, id, height, width, rowspan, colspan, tooltip",
      kBox,
@@ -251,7 +256,8 @@ constexpr ClassEntry kClasses[] = {
      "",
      18,
      C,
-     {"MultiBox", "Container", 24, true}},
+     {"MultiBox", "Container", 24, true},
+     103},
     {"singlebox",
      "name, height, width, rowspan, colspan, align, expand, expandheight, expandwidth, margin",
      {.capacity = 1},
@@ -261,7 +267,8 @@ constexpr ClassEntry kClasses[] = {
      "align=top/left|top/right|bottom/left|bottom/right|center; expand=yes|no|vertical|horizontal",
      19,
      C,
-     {"SingleBox\t1", "Container", 25, true}},
+     {"SingleBox\t1", "Container", 25, true},
+     104},
     {"button",
      BXW_GADGET_HEAD ", text, onevent, tooltip, variable, font",
      kLeafWithText,
@@ -271,7 +278,8 @@ constexpr ClassEntry kClasses[] = {
      "",
      25,
      G,
-     {"Button", "Button / Input", 40, true}},
+     {"Button", "Button / Input", 40, true},
+     3},
     {"buttonimage",
      BXW_GADGET_HEAD ", text, onevent, tooltip, variable, font",
      kLeafWithText,
@@ -281,7 +289,8 @@ constexpr ClassEntry kClasses[] = {
      "",
      26,
      G,
-     {"ButtonImage", "Button / Input", 41, false}},
+     {"ButtonImage", "Button / Input", 41, false},
+     29},
     {"calendar",
      BXW_GADGET_HEAD ", onevent, tooltip, variable, backcolor, frontcolor, font",
      kLeafWithEvent,
@@ -291,7 +300,8 @@ constexpr ClassEntry kClasses[] = {
      "",
      48,
      G,
-     {"Calendar", "Text / String", 68, false}},
+     {"Calendar", "Text / String", 68, false},
+     32},
     {"canvas",
      BXW_GADGET_HEAD ", onevent, tooltip, variable",
      kLeafWithEvent,
@@ -303,7 +313,8 @@ constexpr ClassEntry kClasses[] = {
      "",
      35,
      G,
-     {"Canvas", "Image / Display", 50, false}},
+     {"Canvas", "Image / Display", 50, false},
+     31},
     {"checkbox",
      BXW_GADGET_HEAD ", text, onevent, tooltip, variable, font",
      kLeafWithText,
@@ -313,7 +324,8 @@ constexpr ClassEntry kClasses[] = {
      "",
      27,
      G,
-     {"CheckBox", "Button / Input", 42, true}},
+     {"CheckBox", "Button / Input", 42, true},
+     4},
     {"combobox",
      BXW_GADGET_HEAD ", onevent, tooltip, variable, font",
      kLeafWithEvent,
@@ -323,7 +335,8 @@ constexpr ClassEntry kClasses[] = {
      "",
      37,
      G,
-     {"ListCombo", "List", 70, false}},
+     {"ListCombo", "List", 70, false},
+     11},
     {"container",
      BXW_GADGET_HEAD ", onevent, tooltip, variable, backcolor",
      {.capacity = 1, .newVariable = true},
@@ -333,7 +346,8 @@ constexpr ClassEntry kClasses[] = {
      "",
      20,
      C,
-     {"Container\t1", "Container", 26, false}},
+     {"Container\t1", "Container", 26, false},
+     10},
     {"date",
      BXW_GADGET_HEAD ", onevent, tooltip, variable, backcolor, frontcolor, font",
      kLeafWithEvent,
@@ -343,7 +357,8 @@ constexpr ClassEntry kClasses[] = {
      "",
      47,
      G,
-     {"Date", "Text / String", 67, true}},
+     {"Date", "Text / String", 67, true},
+     33},
     {"editor",
      "name, id, text, disabled, invisible, height, width, rowspan, colspan, flags, onevent, "
      "tooltip, variable, backcolor, frontcolor, font",
@@ -354,7 +369,8 @@ constexpr ClassEntry kClasses[] = {
      "",
      29,
      G,
-     {"Editor", "Text / String", 60, false}},
+     {"Editor", "Text / String", 60, false},
+     20},
     {"empty",
      "name, height, width, rowspan, colspan",
      kLeaf,
@@ -364,7 +380,8 @@ constexpr ClassEntry kClasses[] = {
      "",
      52,
      G,
-     {"Empty", nullptr, 90, true}},
+     {"Empty", nullptr, 90, true},
+     106},
     {"explorercombo",
      BXW_GADGET_HEAD ", onevent, variable, font",
      kLeafWithEvent,
@@ -374,7 +391,8 @@ constexpr ClassEntry kClasses[] = {
      "",
      41,
      G,
-     {"ExplorerCombo", "List", 74, true}},
+     {"ExplorerCombo", "List", 74, true},
+     26},
     {"explorerlist",
      BXW_GADGET_HEAD ", onevent, tooltip, variable, backcolor, frontcolor, font",
      kLeafWithEvent,
@@ -384,7 +402,8 @@ constexpr ClassEntry kClasses[] = {
      "",
      42,
      G,
-     {"ExplorerList", "List", 75, false}},
+     {"ExplorerList", "List", 75, false},
+     24},
     {"explorertree",
      BXW_GADGET_HEAD ", onevent, tooltip, variable, backcolor, frontcolor, font",
      kLeafWithEvent,
@@ -394,7 +413,8 @@ constexpr ClassEntry kClasses[] = {
      "",
      43,
      G,
-     {"ExplorerTree", "List", 76, false}},
+     {"ExplorerTree", "List", 76, false},
+     25},
     {"frame",
      "name, id, disabled, invisible, height, width, rowspan, colspan, text, flags, variable, font",
      {.capacity = 1, .newTextIsName = true, .newVariable = true},
@@ -404,7 +424,8 @@ constexpr ClassEntry kClasses[] = {
      "",
      22,
      C,
-     {"Frame\t1", "Container", 27, false}},
+     {"Frame\t1", "Container", 27, false},
+     17},
     {"hyperlink",
      BXW_GADGET_HEAD ", text, onevent, tooltip, variable, backcolor, frontcolor, font",
      kLeafWithText,
@@ -414,7 +435,8 @@ constexpr ClassEntry kClasses[] = {
      "",
      34,
      G,
-     {"Hyperlink", "Text / String", 65, false}},
+     {"Hyperlink", "Text / String", 65, false},
+     36},
     {"image",
      BXW_GADGET_HEAD ", onevent, tooltip, variable, font",
      kLeafWithEvent,
@@ -424,7 +446,8 @@ constexpr ClassEntry kClasses[] = {
      "",
      36,
      G,
-     {"Image", "Image / Display", 51, false}},
+     {"Image", "Image / Display", 51, false},
+     5},
     {"ipaddress",
      BXW_GADGET_HEAD ", onevent, tooltip, variable, font",
      kLeafWithEvent,
@@ -434,7 +457,8 @@ constexpr ClassEntry kClasses[] = {
      "",
      33,
      G,
-     {"IP address", "Text / String", 64, true}},
+     {"IP address", "Text / String", 64, true},
+     37},
     {"listicon",
      BXW_GADGET_HEAD ", text, onevent, tooltip, variable, backcolor, frontcolor, font",
      kLeafWithText,
@@ -444,7 +468,8 @@ constexpr ClassEntry kClasses[] = {
      "",
      38,
      G,
-     {"ListIcon", "List", 71, false}},
+     {"ListIcon", "List", 71, false},
+     8},
     {"listview",
      BXW_GADGET_HEAD ", onevent, tooltip, variable, backcolor, frontcolor, font",
      kLeafWithEvent,
@@ -454,7 +479,8 @@ constexpr ClassEntry kClasses[] = {
      "",
      39,
      G,
-     {"ListView", "List", 72, false}},
+     {"ListView", "List", 72, false},
+     7},
     {"option",
      BXW_GADGET_HEAD ", text, onevent, group, tooltip, variable, font",
      kLeafWithText,
@@ -464,7 +490,8 @@ constexpr ClassEntry kClasses[] = {
      "",
      28,
      G,
-     {"OptionBox", "Button / Input", 43, false}},
+     {"OptionBox", "Button / Input", 43, false},
+     6},
     {"panel",
      BXW_GADGET_HEAD ", onevent, tooltip, variable, font",
      {.capacity = -1, .onlyChild = "tab", .newOnEvent = true},
@@ -474,7 +501,8 @@ constexpr ClassEntry kClasses[] = {
      "",
      24,
      C,
-     {"Panel", "Container", 29, true}},
+     {"Panel", "Container", 29, true},
+     14},
     {"progressbar",
      BXW_RANGE_HEAD ", tooltip, variable, backcolor, frontcolor, font",
      kLeafWithVariable,
@@ -484,7 +512,8 @@ constexpr ClassEntry kClasses[] = {
      "",
      49,
      G,
-     {"ProgressBar", "Image / Display", 52, true}},
+     {"ProgressBar", "Image / Display", 52, true},
+     23},
     {"scintilla",
      BXW_GADGET_HEAD,
      kLeafWithEvent,
@@ -494,7 +523,8 @@ constexpr ClassEntry kClasses[] = {
      "",
      32,
      G,
-     {"Scintilla", "Text / String", 63, false}},
+     {"Scintilla", "Text / String", 63, false},
+     21},
     {"scrollarea",
      BXW_GADGET_HEAD ", onevent, scrolling, innerheight, innerwidth, step, tooltip, variable, "
                      "backcolor",
@@ -505,7 +535,8 @@ constexpr ClassEntry kClasses[] = {
      "scrolling=vertical|horizontal|both; innerheight=auto; innerwidth=auto",
      21,
      C,
-     {"ScrollArea\t1", "Container", 28, false}},
+     {"ScrollArea\t1", "Container", 28, false},
+     16},
     {"scrollbar",
      BXW_RANGE_HEAD ", onevent, page, tooltip, variable",
      kLeafWithEvent,
@@ -515,7 +546,8 @@ constexpr ClassEntry kClasses[] = {
      "",
      44,
      G,
-     {"ScrollBar", "Button / Input", 44, true}},
+     {"ScrollBar", "Button / Input", 44, true},
+     22},
     {"spin",
      BXW_RANGE_HEAD ", onevent, tooltip, variable, backcolor, frontcolor, font",
      kLeafWithEvent,
@@ -525,7 +557,8 @@ constexpr ClassEntry kClasses[] = {
      "",
      46,
      G,
-     {"SpinBox", "Button / Input", 46, false}},
+     {"SpinBox", "Button / Input", 46, false},
+     34},
     {"splitter",
      BXW_GADGET_HEAD ", firstmin, secondmin, tooltip, variable",
      {.capacity = 2, .newVariable = true},
@@ -535,7 +568,8 @@ constexpr ClassEntry kClasses[] = {
      "firstmin=auto; secondmin=auto",
      23,
      C,
-     {"Splitter\t2", "Container", 23, false}},
+     {"Splitter\t2", "Container", 23, false},
+     27},
     {"string",
      BXW_GADGET_HEAD ", text, onevent, tooltip, variable, backcolor, frontcolor, font",
      kLeafWithText,
@@ -545,7 +579,8 @@ constexpr ClassEntry kClasses[] = {
      "",
      30,
      G,
-     {"String", "Text / String", 61, false}},
+     {"String", "Text / String", 61, false},
+     13},
     {"tab",
      "name, height, width, text",
      {.capacity = 1, .onlyParent = "panel", .newTextIsName = true, .newVariable = true},
@@ -555,7 +590,8 @@ constexpr ClassEntry kClasses[] = {
      "",
      51,
      C,
-     {"Tab", "Container", 30, false}},
+     {"Tab", "Container", 30, false},
+     15},
     {"text",
      BXW_GADGET_HEAD ", text, variable, backcolor, frontcolor, font",
      {.newTextIsName = true, .newVariable = true},
@@ -565,7 +601,8 @@ constexpr ClassEntry kClasses[] = {
      "",
      31,
      G,
-     {"Text", "Text / String", 62, false}},
+     {"Text", "Text / String", 62, false},
+     12},
     {"trackbar",
      BXW_RANGE_HEAD ", onevent, tooltip, variable",
      kLeafWithEvent,
@@ -575,7 +612,8 @@ constexpr ClassEntry kClasses[] = {
      "",
      45,
      G,
-     {"TrackBar", "Button / Input", 45, false}},
+     {"TrackBar", "Button / Input", 45, false},
+     30},
     {"tree",
      BXW_GADGET_HEAD ", onevent, tooltip, variable, backcolor, frontcolor, font",
      kLeafWithEvent,
@@ -585,7 +623,8 @@ constexpr ClassEntry kClasses[] = {
      "",
      40,
      G,
-     {"TreeView", "List", 73, true}},
+     {"TreeView", "List", 73, true},
+     9},
     {"web",
      BXW_GADGET_HEAD ", variable",
      kLeafWithVariable,
@@ -596,7 +635,8 @@ constexpr ClassEntry kClasses[] = {
      "",
      50,
      G,
-     {"Web", "Text / String", 66, false}},
+     {"Web", "Text / String", 66, false},
+     35},
 };
 
 #undef BXW_GADGET_HEAD
@@ -723,6 +763,43 @@ private:
 };
 
 }  // namespace
+
+namespace {
+
+// Elements the dialog runtime makes that are never designed: no class, no row, no menu item.
+struct RuntimeOnlyElement {
+  const char* name;
+  uint8_t kindCode;
+};
+constexpr RuntimeOnlyElement kRuntimeOnly[] = {{"shortcut", 28}};
+
+}  // namespace
+
+uint8_t ElementKindCode(QStringView name) {
+  for (const ClassEntry& c : kClasses)
+    if (c.kindCode != 0 && name.compare(QLatin1StringView(c.name), Qt::CaseInsensitive) == 0)
+      return c.kindCode;
+  for (const RuntimeOnlyElement& e : kRuntimeOnly)
+    if (name.compare(QLatin1StringView(e.name), Qt::CaseInsensitive) == 0) return e.kindCode;
+  return 0;
+}
+
+QString ElementOfKindCode(uint8_t code) {
+  if (code == 0) return QString();
+  for (const ClassEntry& c : kClasses)
+    if (c.kindCode == code) return QLatin1String(c.name);
+  for (const RuntimeOnlyElement& e : kRuntimeOnly)
+    if (e.kindCode == code) return QLatin1String(e.name);
+  return QString();
+}
+
+QStringList RuntimeElementNames() {
+  QStringList out;
+  for (const ClassEntry& c : kClasses)
+    if (c.kindCode != 0) out << QLatin1String(c.name);
+  for (const RuntimeOnlyElement& e : kRuntimeOnly) out << QLatin1String(e.name);
+  return out;
+}
 
 std::span<const ClassEntry> Classes() {
   return kClasses;

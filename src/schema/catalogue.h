@@ -96,6 +96,7 @@ struct ClassEntry {
   int addCommand;  // the add menu's command number; 0 for none
   IconKind icon;
   AddMenuEntry addMenu;
+  uint8_t kindCode;  // the element's kind code in dialog XML, as the runtime knows it; 0: dialogs
 };
 
 // Every class, in the catalogue's order (dialogs first).
@@ -105,6 +106,14 @@ const ClassEntry* FindClass(QStringView name);
 // The flag of a class by its name with "#"; case-insensitive as the runtime compares. Null when the
 // class does not offer it.
 const FlagEntry* FindFlag(const ClassEntry& cls, QStringView name);
+
+// The kind code of an element the dialog runtime makes (case-insensitive as the runtime compares):
+// the classes above and the elements only the runtime makes; 0 for any other name.
+uint8_t ElementKindCode(QStringView name);
+// The element name of a kind code (lower case), empty for an unknown code.
+QString ElementOfKindCode(uint8_t code);
+// Every element the dialog runtime makes, the classes' order first.
+QStringList RuntimeElementNames();
 
 // The line that names a flag the dialog runtime refuses, for import warnings and the help line.
 QString RefusedFlagMessage(const QString& cls, const QString& flag);

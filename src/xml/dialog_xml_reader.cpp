@@ -392,31 +392,11 @@ bool EndedEarly(XML_Error error) {
          error == XML_ERROR_NO_ELEMENTS || error == XML_ERROR_UNCLOSED_CDATA_SECTION;
 }
 
-XmlLoadResult Load(const ClassSchema& schema, qint64 expectedBytes,
-                   const std::function<FeedResult(XML_Parser)>& feed,
-                   bool acceptCutShort = false) {
+// What a finished parse comes to: a refusal with its reason and place, or the design and its
+// warnings. Whatever was built before a refusal is dropped, and so are its warnings.
+XmlLoadResult Outcome(ImportState& state, XML_Parser parser, FeedResult fed, bool cutShort) {
   XmlLoadResult result;
-  XML_Parser parser = XML_ParserCreate(nullptr);
-  if (!parser) {
-    result.status = XmlLoadStatus::NotReadable;
-    result.errorText = QStringLiteral("Not a valid XML file");
-    return result;
-  }
-  ImportState state(schema, parser);
-  // A typical object takes 40 bytes of a file or more; a denser file grows the table as usual.
-  state.builder.Reserve(static_cast<int>(std::min<qint64>(expectedBytes / 40, 1 << 24)));
-  XML_SetUserData(parser, &state);
-  XML_SetElementHandler(parser, AddObjectsFromXml, OnImportEnd);
-  XML_SetCommentHandler(parser, OnImportComment);
-  // Never load external entities or DTDs; expat's amplification limits stay in force.
-  XML_SetParamEntityParsing(parser, XML_PARAM_ENTITY_PARSING_NEVER);
-
-  const FeedResult fed = feed(parser);
   const XML_Error error = XML_GetErrorCode(parser);
-  const bool cutShort = acceptCutShort && fed == FeedResult::ParseError && EndedEarly(error) &&
-                        state.sawMain && state.otherMain.isEmpty();
-
-  // Whatever was built before a refusal is dropped, and so are its warnings.
   if (state.tooDeep) {
     result.status = XmlLoadStatus::TooDeep;
     result.positions = {state.refusedAt};
@@ -457,6 +437,33 @@ XmlLoadResult Load(const ClassSchema& schema, qint64 expectedBytes,
     result.positions = std::move(state.at);
     result.design = state.builder.Take();
   }
+  return result;
+}
+
+XmlLoadResult Load(const ClassSchema& schema, qint64 expectedBytes,
+                   const std::function<FeedResult(XML_Parser)>& feed,
+                   bool acceptCutShort = false) {
+  XML_Parser parser = XML_ParserCreate(nullptr);
+  if (!parser) {
+    XmlLoadResult result;
+    result.status = XmlLoadStatus::NotReadable;
+    result.errorText = QStringLiteral("Not a valid XML file");
+    return result;
+  }
+  ImportState state(schema, parser);
+  // A typical object takes 40 bytes of a file or more; a denser file grows the table as usual.
+  state.builder.Reserve(static_cast<int>(std::min<qint64>(expectedBytes / 40, 1 << 24)));
+  XML_SetUserData(parser, &state);
+  XML_SetElementHandler(parser, AddObjectsFromXml, OnImportEnd);
+  XML_SetCommentHandler(parser, OnImportComment);
+  // Never load external entities or DTDs; expat's amplification limits stay in force.
+  XML_SetParamEntityParsing(parser, XML_PARAM_ENTITY_PARSING_NEVER);
+
+  const FeedResult fed = feed(parser);
+  const bool cutShort = acceptCutShort && fed == FeedResult::ParseError &&
+                        EndedEarly(XML_GetErrorCode(parser)) && state.sawMain &&
+                        state.otherMain.isEmpty();
+  XmlLoadResult result = Outcome(state, parser, fed, cutShort);
   XML_ParserFree(parser);
   return result;
 }

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <QMap>
+#include <algorithm>
 
 #include "dialog/attributes.h"
 #include "dialog/runtime_support.h"
@@ -87,21 +88,51 @@ QMap<QString, QMap<QString, uint32_t>> DocumentedFlags() {
   return out;
 }
 
+// The element kind codes of dialog XML, written out here independently of the catalogue: every
+// class is one of the runtime's elements with its code, and shortcut is made by the runtime only.
 TEST(Catalogue, ClassesAreTheRuntimesElements) {
+  const QMap<QString, Kind> expected = {
+      {"window", Kind::Window},       {"hbox", Kind::HBox},
+      {"vbox", Kind::VBox},           {"gridbox", Kind::GridBox},
+      {"multibox", Kind::MultiBox},   {"singlebox", Kind::SingleBox},
+      {"empty", Kind::Empty},         {"button", Kind::Button},
+      {"checkbox", Kind::CheckBox},   {"image", Kind::Image},
+      {"option", Kind::Option},       {"listview", Kind::ListView},
+      {"listicon", Kind::ListIcon},   {"tree", Kind::Tree},
+      {"container", Kind::Container}, {"combobox", Kind::ComboBox},
+      {"text", Kind::Text},           {"string", Kind::String},
+      {"panel", Kind::Panel},         {"tab", Kind::Tab},
+      {"scrollarea", Kind::ScrollArea}, {"frame", Kind::Frame},
+      {"editor", Kind::Editor},       {"scintilla", Kind::Scintilla},
+      {"scrollbar", Kind::ScrollBar}, {"progressbar", Kind::ProgressBar},
+      {"explorerlist", Kind::ExplorerList}, {"explorertree", Kind::ExplorerTree},
+      {"explorercombo", Kind::ExplorerCombo}, {"splitter", Kind::Splitter},
+      {"shortcut", Kind::Shortcut},   {"buttonimage", Kind::ButtonImage},
+      {"trackbar", Kind::TrackBar},   {"canvas", Kind::Canvas},
+      {"calendar", Kind::Calendar},   {"date", Kind::Date},
+      {"spin", Kind::Spin},           {"web", Kind::Web},
+      {"hyperlink", Kind::HyperLink}, {"ipaddress", Kind::IPAddress}};
   QStringList classes;
   for (const schema::ClassEntry& c : schema::Classes()) {
     const QString name = QString::fromLatin1(c.name);
     classes << name;
-    if (name == "dialogs") continue;  // the document, not an element the runtime makes
-    const Kind kind = KindOfElement(name);
-    EXPECT_NE(kind, Kind::None) << c.name;
-    EXPECT_EQ(ElementName(kind), name);
+    if (name == "dialogs") {  // the document, not an element the runtime makes
+      EXPECT_EQ(KindOfElement(name), Kind::None);
+      continue;
+    }
+    EXPECT_EQ(KindOfElement(name), expected.value(name, Kind::None)) << c.name;
+    EXPECT_EQ(KindOfElement(name.toUpper()), expected.value(name, Kind::None)) << c.name;
+    EXPECT_EQ(ElementName(KindOfElement(name)), name);
   }
   EXPECT_EQ(classes.size(), 40);
   EXPECT_EQ(classes.removeDuplicates(), 0);
-  for (const QString& element : ElementNames())
-    if (element != "shortcut")  // made by the runtime, never designed
-      EXPECT_TRUE(classes.contains(element)) << element.toStdString();
+  QStringList elements = ElementNames();
+  std::sort(elements.begin(), elements.end());
+  QStringList expectedNames = expected.keys();
+  EXPECT_EQ(elements, expectedNames);
+  EXPECT_EQ(KindOfElement("shortcut"), Kind::Shortcut);
+  EXPECT_FALSE(classes.contains("shortcut"));
+  EXPECT_EQ(KindOfElement("bogus"), Kind::None);
 }
 
 // Every flag the runtime knows is offered, with the runtime's value; every other offered flag is
