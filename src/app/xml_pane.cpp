@@ -210,6 +210,7 @@ void XmlPane::SetShown(bool shown) {
       window_->show();
       if (!placed_) Place();
       Refresh();
+      ShowHeader();
     } else {
       window_->hide();
     }
@@ -287,14 +288,12 @@ bool XmlPane::eventFilter(QObject* watched, QEvent* event) {
 
 void XmlPane::DesignChanged() {
   designWarnings_.reset();
-  if (!shown_) return;
   if (differs_) {
     // What was typed stays; reading it now would undo the change just made elsewhere, so it is
     // read only when the user asks or types again.
     designMovedOn_ = true;
     readTimer_.stop();
-    ShowHeader();
-    Highlight();
+    if (shown_) ShowHeader();
     return;
   }
   Refresh();
@@ -319,10 +318,9 @@ void XmlPane::Refresh() {
   if (text != designText_) designWarnings_.reset();
   designText_ = text;
   keys_.clear();
-  indexOfKey_.clear();
   if (window) {
+    keys_.reserve(host_.tree.Size());
     host_.tree.WalkTree(windowKey_, [this](const DesignObject& o) {
-      indexOfKey_.insert(o.key, static_cast<int>(keys_.size()));
       keys_.append(o.key);
       return false;
     });
@@ -387,7 +385,7 @@ void XmlPane::Highlight() {
   editor_->SendScintilla(Sci::SCI_SETINDICATORCURRENT, kSelectionIndicator);
   editor_->SendScintilla(Sci::SCI_INDICATORCLEARRANGE, 0UL, size);
   if (differs_) return;  // the typed text's elements are the design's only once read
-  const int index = indexOfKey_.value(host_.selectedKey(), -1);
+  const int index = static_cast<int>(keys_.indexOf(host_.selectedKey()));
   if (index < 0 || size_t(index) >= spans_.size()) return;
   const XmlSpan& span = spans_[size_t(index)];
   editor_->SendScintilla(Sci::SCI_INDICATORFILLRANGE, static_cast<unsigned long>(span.start),

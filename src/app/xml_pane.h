@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 #include <QFont>
-#include <QHash>
 #include <QObject>
 #include <QSize>
 #include <QStringList>
@@ -130,7 +129,6 @@ private:
   QString designText_;  // the design's text of that window, as last shown
   std::optional<QStringList> designWarnings_;
   QStringList keys_;                   // the objects of the window in document order
-  QHash<QString, int> indexOfKey_;     // and back
   std::vector<XmlSpan> spans_;         // the elements of the shown text
   bool differs_ = false;               // typed text not (yet) in the design
   bool designMovedOn_ = false;         // the design changed while typed text was held
