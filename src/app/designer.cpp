@@ -310,12 +310,13 @@ void Designer::WireWindows() {
       [this](const QString& name) { PickInPreview(name); }});
   xmlPane_ = std::make_unique<XmlPane>(XmlPaneHost{
       Tree(), schema_, shell_.Area(), shell_.PropertiesWindow(),
-      QSize(metrics_.tree.width() * 3 / 2, metrics_.tree.height()), shell_.HelpFont(),
+      QSize(metrics_.tree.width() * 2, metrics_.tree.height()), shell_.HelpFont(),
       XmlPaneStatePath(settingsPath_), [this] { return selectedKey_; },
       [this](const QString& key) { Select(key); },
       [this](Edit edit, const QString& description) {
         return Apply(std::move(edit), EditSource::Command, description);
-      }});
+      },
+      [this] { shell_.MainRelayout(); }});
   // Undo and redo reach the designer from the Properties window and the preview too.
   qApp->installEventFilter(this);
 }

@@ -5,6 +5,7 @@
 #include <Qsci/qsciscintilla.h>
 #include <Qsci/qscistyle.h>
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -207,8 +208,13 @@ void XmlPane::SetShown(bool shown) {
   if (shown != shown_) {
     shown_ = shown;
     if (shown) {
+      // Opening the pane leaves the keyboard where it was (the tree, usually).
+      QMdiSubWindow* active = host_.area->activeSubWindow();
+      QWidget* focus = QApplication::focusWidget();
       window_->show();
       if (!placed_) Place();
+      if (active && active != window_) host_.area->setActiveSubWindow(active);
+      if (focus && focus != QApplication::focusWidget()) focus->setFocus(Qt::OtherFocusReason);
       Refresh();
       ShowHeader();
     } else {
@@ -225,8 +231,8 @@ void XmlPane::SetShown(bool shown) {
   }
 }
 
-// On the left of the window it opens beside, at the bottom; the main window grows to make room
-// when it can, so that the pane covers neither the tool windows nor the preview's corner.
+// On the left of the window it opens beside, at the bottom. The main window grows by the pane's
+// width as far as the screen allows, so that the preview keeps its room and nothing is covered.
 void XmlPane::Place() {
   placed_ = true;
   QWidget* client = window_->widget();
@@ -234,18 +240,18 @@ void XmlPane::Place() {
   window_->resize(host_.size + frame);
   QWidget* viewport = host_.area->viewport();
   lastArea_ = viewport->size();
-  const int x = host_.beside ? host_.beside->x() - window_->width() : 0;
-  const int y = std::max(0, viewport->height() - window_->height());
-  window_->move(x, y);
-  if (x >= 0) return;
+  const int width = window_->width();
+  const int x = host_.beside ? host_.beside->x() - width : 0;
+  window_->move(x, std::max(0, viewport->height() - window_->height()));
   QWidget* main = host_.area->window();
   const QScreen* screen = main->screen();
   if (!screen) return;
   const QRect avail = screen->availableGeometry();
-  const int room = avail.width() - main->frameGeometry().width();
-  const int grow = std::min(-x, std::max(0, room));
+  const int grow = std::min(width, std::max(0, avail.width() - main->frameGeometry().width()));
   if (grow <= 0) return;
-  // The area grows to the right; the tool windows and the pane follow its right edge.
+  // The area grows to the right; the tool windows and the pane follow its right edge from where
+  // they stand now.
+  if (host_.relayout) host_.relayout();
   if (main->frameGeometry().right() + grow > avail.right())
     main->move(std::max(avail.left(), avail.right() + 1 - main->frameGeometry().width() - grow),
                main->y());
@@ -261,7 +267,7 @@ void XmlPane::FollowArea() {
     const QPoint at = window_->pos();
     QPoint p(at.x() + now.width() - lastArea_.width(), at.y() + now.height() - lastArea_.height());
     p.setY(ClampToolWindow(p, now).y());
-    p.setX(std::min(p.x(), now.width() - 32));
+    p.setX(std::clamp(p.x(), 0, std::max(0, now.width() - 32)));
     window_->move(p);
   }
   lastArea_ = now;
@@ -441,7 +447,9 @@ void XmlPane::ShowFindings() {
   for (const Finding& f : findings_) {
     const int line = std::clamp(f.line > 0 ? f.line - 1 : 0, 0, std::max(0, lines - 1));
     auto& [messages, error] = byLine[line];
-    messages << (f.column > 0 ? QStringLiteral("column %1: ").arg(f.column) : QString()) +
+    // An XML error names its place itself.
+    messages << (f.column > 0 && !f.error ? QStringLiteral("column %1: ").arg(f.column)
+                                          : QString()) +
                     f.message;
     error = error || f.error;
     if (f.column <= 0) continue;
@@ -475,13 +483,18 @@ void XmlPane::OnTextChanged() {
 void XmlPane::OnCaretMoved() {
   if (syncing_ || differs_ || !editor_->hasFocus()) return;
   auto pos = static_cast<qsizetype>(editor_->SendScintilla(Sci::SCI_GETCURRENTPOS));
-  // In a line's indentation the caret stands at the line's element.
+  // In a line's indentation the caret stands at the line's first tag, after its end at its last.
   const QByteArray text = Bytes();
-  qsizetype i = pos;
-  while (i < text.size() && (text[i] == ' ' || text[i] == '\t')) ++i;
+  const auto blank = [&](qsizetype i) { return text[i] == ' ' || text[i] == '\t'; };
+  const auto lineBreak = [&](qsizetype i) { return text[i] == '\n' || text[i] == '\r'; };
+  qsizetype ahead = pos;
+  while (ahead < text.size() && blank(ahead)) ++ahead;
   qsizetype back = pos;
-  while (back > 0 && (text[back - 1] == ' ' || text[back - 1] == '\t')) --back;
-  if (back == 0 || text[back - 1] == '\n' || text[back - 1] == '\r') pos = i;
+  while (back > 0 && blank(back - 1)) --back;
+  if (back == 0 || lineBreak(back - 1))
+    pos = ahead;
+  else if (ahead == text.size() || lineBreak(ahead))
+    pos = back - 1;
   const int index = ElementAt(spans_, pos);
   if (index < 0 || index >= keys_.size()) return;
   if (keys_[index] != host_.selectedKey()) host_.select(keys_[index]);

@@ -50,6 +50,8 @@ struct XmlPaneHost {
   std::function<void(const QString& key)> select;
   // Applies an edit as one step of the undo history under the description.
   std::function<EditOutcome(Edit edit, const QString& description)> apply;
+  // Lays the tool windows out for the main window's size now, before the pane makes it grow.
+  std::function<void()> relayout;
 };
 
 // The "XML" tool window: the source of the window that holds the selection, as the Design export

@@ -153,12 +153,17 @@ TEST_F(XmlPaneTest, TheCaretSelectsAndTheSelectionIsHighlighted) {
   QApplication::processEvents();
   EXPECT_EQ(designer->SelectedKey(), QStringLiteral("user"));
   EXPECT_TRUE(Highlighted(LineOf("name=\"user\"")));
-  // In the indentation of a line the caret is at that line's element; on a comment, at the
-  // element the comment stands in.
+  // In the indentation of a line the caret is at that line's element, after its end too; on a
+  // comment, at the element the comment stands in.
   QTest::keyClick(&Editor(), Qt::Key_Up);
   QTest::keyClick(&Editor(), Qt::Key_Home);
   QApplication::processEvents();
   EXPECT_EQ(designer->SelectedKey(), QStringLiteral("box1"));
+  QTest::keyClick(&Editor(), Qt::Key_Down);
+  QTest::keyClick(&Editor(), Qt::Key_Down);
+  QTest::keyClick(&Editor(), Qt::Key_End);
+  QApplication::processEvents();
+  EXPECT_EQ(designer->SelectedKey(), QStringLiteral("ok"));
   CaretAfter(QStringLiteral("<!-- more"));
   QTest::keyClick(&Editor(), Qt::Key_Left);
   QApplication::processEvents();
