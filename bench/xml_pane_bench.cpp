@@ -8,70 +8,23 @@
 #include <Qsci/qsciscintilla.h>
 
 #include <QApplication>
-#include <QFile>
-#include <QTemporaryDir>
-#include <QTreeWidget>
-#include <memory>
 
-#include "app/designer.h"
-#include "app/windows.h"
 #include "app/xml_pane.h"
-#include "platform/clock.h"
-#include "platform/random_source.h"
-#include "platform/requesters.h"
+#include "bench_designer.h"
+#include "bench_files.h"
 
 namespace {
 
 using namespace bxw;
 
-constexpr int kBoxes = 40;
-constexpr int kPerBox = 25;  // 1,000 gadgets
+constexpr int kGadgets = 1000;
 
-// One window as people write it: boxes of gadgets, each with a name, a text and a size.
-QByteArray WindowFile() {
-  QByteArray xml = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<dialogs>\n";
-  xml += "  <window name=\"main\" text=\"Many\" flags=\"#PB_Window_SystemMenu\">\n";
-  xml += "    <vbox name=\"rows\">\n";
-  const char* kinds[] = {"button", "string", "checkbox", "text"};
-  for (int b = 0; b < kBoxes; ++b) {
-    xml += "      <hbox name=\"row" + QByteArray::number(b) + "\">\n";
-    for (int g = 0; g < kPerBox; ++g) {
-      const int n = b * kPerBox + g;
-      xml += QByteArray("        <") + kinds[n % 4] + " name=\"g" + QByteArray::number(n) +
-             "\" text=\"Item " + QByteArray::number(n) + "\" height=\"25\"/>\n";
-    }
-    xml += "      </hbox>\n";
-  }
-  xml += "    </vbox>\n  </window>\n</dialogs>\n";
-  return xml;
-}
-
-struct Rig {
-  QTemporaryDir dir;
-  ScriptedRequesters requesters;
-  FixedClock clock{QDateTime(QDate(2026, 1, 2), QTime(3, 4, 5))};
-  StdRandomSource random{1};
-  std::unique_ptr<Designer> designer;
-  QString path;
-
-  explicit Rig(bool paneShown) {
-    path = dir.filePath(QStringLiteral("window.xml"));
-    QFile f(path);
-    f.open(QIODevice::WriteOnly);
-    f.write(WindowFile());
-    f.close();
-    DesignerOptions options;
-    options.settingsPath = dir.filePath(QStringLiteral("bench.cfg"));
-    options.scaleX = options.scaleY = 1.0;
-    designer = std::make_unique<Designer>(requesters, clock, random, options);
-    designer->Startup();
-    designer->ImportDroppedFiles({path});
+// The window of 1,000 gadgets in its file, the XML window open or closed, a gadget selected.
+struct Rig : bench::DesignerRig {
+  explicit Rig(bool paneShown) : DesignerRig(bench::GadgetWindowXml(kGadgets)) {
     designer->XmlSource()->SetShown(paneShown);
     Select(QStringLiteral("g500"));
     QCoreApplication::processEvents();
-  }
-  void Select(const QString& key) {
-    designer->TreeControl()->setCurrentItem(designer->ItemForKey(key));
   }
 };
 
@@ -83,7 +36,7 @@ void BM_EditElsewhere(benchmark::State& state) {
     SetAttributeEdit e;
     e.key = QStringLiteral("g500");
     e.name = QStringLiteral("text");
-    e.value = (++round % 2) ? QStringLiteral("Changed") : QStringLiteral("Item 500");
+    e.value = (++round % 2) ? QStringLiteral("Changed") : QStringLiteral("Item 0");
     rig.designer->Apply(std::move(e), EditSource::Properties);
   }
   state.SetLabel(state.range(0) ? "pane open" : "pane closed");
@@ -106,7 +59,9 @@ void BM_ReadEditedWindow(benchmark::State& state) {
   QsciScintilla* editor = rig.designer->XmlSource()->Editor();
   const QString original = editor->text();
   QString edited = original;
-  edited.replace(QStringLiteral("text=\"Item 500\""), QStringLiteral("text=\"Changed\""));
+  edited.replace(QStringLiteral("name=\"g500\" text=\"Item 0\""),
+                 QStringLiteral("name=\"g500\" text=\"Changed\""));
+  if (edited == original) state.SkipWithError("no gadget g500 in the pane");
   int round = 0;
   for (auto _ : state) {
     state.PauseTiming();

@@ -184,8 +184,7 @@ XmlPane::XmlPane(XmlPaneHost host) : host_(std::move(host)) {
   window_ = new ToolSubWindow;
   window_->setWidget(client);
   window_->setWindowTitle(QStringLiteral("XML"));
-  host_.area->addSubWindow(window_);
-  window_->hide();
+  // It joins the main window's client area when it first opens.
   host_.area->viewport()->installEventFilter(this);
 
   QFile state(host_.stateFile);
@@ -202,6 +201,7 @@ XmlPane::~XmlPane() {
     editor_->removeEventFilter(this);
     editor_->disconnect(this);
   }
+  if (!window_->mdiArea()) delete window_;  // never opened: nobody else owns it
 }
 
 void XmlPane::SetShown(bool shown) {
@@ -211,6 +211,7 @@ void XmlPane::SetShown(bool shown) {
       // Opening the pane leaves the keyboard where it was (the tree, usually).
       QMdiSubWindow* active = host_.area->activeSubWindow();
       QWidget* focus = QApplication::focusWidget();
+      if (!window_->mdiArea()) host_.area->addSubWindow(window_);
       window_->show();
       if (!placed_) Place();
       if (active && active != window_) host_.area->setActiveSubWindow(active);
