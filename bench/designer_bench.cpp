@@ -14,6 +14,7 @@
 #include <memory>
 
 #include "app/designer.h"
+#include "bench_designer.h"
 #include "app/windows.h"
 #include "platform/clock.h"
 #include "platform/random_source.h"
@@ -46,36 +47,17 @@ QByteArray DesignFile(int objects) {
   return xml;
 }
 
-struct Rig {
-  QTemporaryDir dir;
-  ScriptedRequesters requesters;
-  FixedClock clock{QDateTime(QDate(2026, 1, 2), QTime(3, 4, 5))};
-  StdRandomSource random{1};
-  std::unique_ptr<Designer> designer;
+// A window in the middle of the design, one of its boxes and a string gadget in it.
+struct Rig : bench::DesignerRig {
   QString window, box, gadget;
 
-  explicit Rig(int objects) {
-    const QString path = dir.filePath(QStringLiteral("design.xml"));
-    QFile f(path);
-    f.open(QIODevice::WriteOnly);
-    f.write(DesignFile(objects));
-    f.close();
-    DesignerOptions options;
-    options.settingsPath = dir.filePath(QStringLiteral("bench.cfg"));
-    options.scaleX = options.scaleY = 1.0;
-    designer = std::make_unique<Designer>(requesters, clock, random, options);
-    designer->Startup();
-    designer->ImportDroppedFiles({path});
-    // A window in the middle of the design.
+  explicit Rig(int objects) : DesignerRig(DesignFile(objects)) {
     const int windows = objects / 100;
     const QByteArray n = QByteArray::number(windows / 2 + 1);
     window = QString::fromLatin1("w" + n);
     box = QString::fromLatin1("box" + n);
     gadget = QString::fromLatin1("g" + n + "_1");  // a string
     Select(gadget);
-  }
-  void Select(const QString& key) {
-    designer->TreeControl()->setCurrentItem(designer->ItemForKey(key));
   }
 };
 

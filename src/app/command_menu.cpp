@@ -39,6 +39,7 @@ struct CommandInfo {
   Rule rule = Rule::Always;
   QKeyCombination keys[2] = {Qt::Key_unknown, Qt::Key_unknown};
   bool Settings::*setting = nullptr;  // the setting a toggle flips and shows as its check mark
+  bool MenuState::*checked = nullptr;  // a check mark the handler's own state gives
 };
 
 constexpr QKeyCombination kNone = Qt::Key_unknown;
@@ -103,6 +104,8 @@ std::vector<CommandInfo> CommandTable() {
       {Command::Undo, "Undo", Rule::Undo, {Qt::CTRL | Qt::Key_Z}},
       {Command::Redo, "Redo", Rule::Redo, {Qt::CTRL | Qt::Key_Y, Qt::CTRL | Qt::SHIFT | Qt::Key_Z}},
       {Command::TestWindow, "Test window", Rule::TestWindow, {Qt::CTRL | Qt::Key_T}},
+      {Command::ShowXml, "Show XML", Rule::Always, {Qt::CTRL | Qt::Key_U}, nullptr,
+       &MenuState::xmlShown},
       {Command::Quit, "Quit", Rule::Always, {Qt::CTRL | Qt::Key_Q}},
   };
   std::vector<CommandInfo> adds;
@@ -242,6 +245,7 @@ const std::vector<Place>& Layout() {
         End(),
         Item(Command::RefreshUi),
         Item(Command::TestWindow),
+        Item(Command::ShowXml),
         Separator(),
         Item(Command::ExportCode),
         Item(Command::ExportXml),
@@ -332,7 +336,7 @@ CommandActions::CommandActions(QObject* owner, Settings& settings) : settings_(s
     a->setShortcuts(keys);
     // Kept out of Qt's own shortcut handling: the designer acts on the key's release.
     a->setShortcutContext(Qt::WidgetShortcut);
-    a->setCheckable(info.setting != nullptr);
+    a->setCheckable(info.setting != nullptr || info.checked != nullptr);
     const Command c = info.command;
     QObject::connect(a, &QAction::triggered, a, [this, c] { Run(c); });
     entries_[c].action = a;
@@ -390,6 +394,7 @@ void CommandActions::Update(const MenuState& state) {
     a->setText(text);
     a->setEnabled(CommandEnabled(info.command, state));
     if (info.setting) a->setChecked(state.settings.*info.setting);
+    if (info.checked) a->setChecked(state.*info.checked);
   }
 }
 

@@ -46,6 +46,7 @@ enum class Command : int {
   Redo = 66,
   TestWindow = 67,
   Quit = 68,
+  ShowXml = 69,
 };
 
 // The add command of a menu number 14..52 (its class: ClassForAddCommand).
@@ -65,6 +66,7 @@ struct MenuState {
   QString undoText;  // what Undo would take back, empty for nothing
   QString redoText;
   bool canTestWindow = false;  // a window is previewed
+  bool xmlShown = false;       // the "XML" tool window is open
 };
 
 // Whether the command can be chosen in this state: the one rule for every command's item.

@@ -23,6 +23,7 @@
 #include "app/design_file_watch.h"
 #include "app/settings_file.h"
 #include "app/windows.h"
+#include "app/xml_pane.h"
 #include "codegen/source_export.h"
 #include "model/value_text.h"
 #include "preview/preview_host.h"
@@ -226,6 +227,7 @@ Designer::~Designer() {
   }
   shell_.onPropertiesResized = nullptr;
   contextMenu_.reset();  // parented to the tree control: it must go before the windows
+  xmlPane_.reset();
   panel_.reset();        // its editors must not report the focus changes of the teardown
   preview_.reset();
   undo_.clear();
@@ -306,6 +308,15 @@ void Designer::WireWindows() {
                                              : kTitleBase + QStringLiteral(": ") + status);
       },
       [this](const QString& name) { PickInPreview(name); }});
+  xmlPane_ = std::make_unique<XmlPane>(XmlPaneHost{
+      Tree(), schema_, shell_.Area(), shell_.PropertiesWindow(),
+      QSize(metrics_.tree.width() * 2, metrics_.tree.height()), shell_.HelpFont(),
+      XmlPaneStatePath(settingsPath_), [this] { return selectedKey_; },
+      [this](const QString& key) { Select(key); },
+      [this](Edit edit, const QString& description) {
+        return Apply(std::move(edit), EditSource::Command, description);
+      },
+      [this] { shell_.MainRelayout(); }});
   // Undo and redo reach the designer from the Properties window and the preview too.
   qApp->installEventFilter(this);
 }
@@ -471,6 +482,7 @@ void Designer::Follow(const EditOutcome& out, EditSource source) {
     ShowProperties(SelectedObject());
     RebuildPreview(OwningWindow(Tree(), selectedKey_));
   }
+  if (xmlPane_) xmlPane_->DesignChanged();
   // Also when the journal is off: each change tries the folder again.
   if (journal_.Enabled()) journalTimer_.start();
 }
@@ -631,6 +643,7 @@ void Designer::AfterSelectionChanged() {
   if (key != previewedKey_) RebuildPreview(window);
   ShowProperties(SelectedObject());
   OutlineSelection();
+  if (xmlPane_) xmlPane_->SelectionChanged();
 }
 
 void Designer::OutlineSelection() {

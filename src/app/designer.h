@@ -40,6 +40,7 @@ class DesignTreeWidget;
 class TreeRenameDelegate;
 class PreviewHost;
 class DesignFileWatch;
+class XmlPane;
 
 struct DesignerOptions {
   QString settingsPath;  // read and written when given; empty: found from the program's path
@@ -186,6 +187,8 @@ public:
   void ImportDroppedFiles(const QStringList& files);
   // Watches the design's file for changes made outside the designer.
   DesignFileWatch* FileWatch() const { return fileWatch_.get(); }
+  // The "XML" tool window: the source of the window that holds the selection, editable.
+  XmlPane* XmlSource() const { return xmlPane_.get(); }
 
   // Where the keyboard is: the tree, the Properties rows or the preview. Ctrl+Tab (Ctrl+Shift+Tab)
   // moves it on (back) in that order.
@@ -257,6 +260,7 @@ private:
   QString previewRebuildKey_;  // by key: the window may be deleted before the timer fires
   std::unique_ptr<PropertiesPanel> panel_;
   std::unique_ptr<DesignFileWatch> fileWatch_;
+  std::unique_ptr<XmlPane> xmlPane_;
 };
 
 }  // namespace bxw

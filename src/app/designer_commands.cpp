@@ -7,6 +7,7 @@
 
 #include "app/designer.h"
 #include "app/windows.h"
+#include "app/xml_pane.h"
 #include "model/drop_rules.h"
 #include "preview/preview_host.h"
 #include "app/workflows/file_commands.h"
@@ -177,6 +178,7 @@ MenuState Designer::CurrentMenuState() const {
   if (undo_.canUndo()) m.undoText = undo_.undoText();
   if (undo_.canRedo()) m.redoText = undo_.redoText();
   m.canTestWindow = preview_ && preview_->Window() != nullptr;
+  m.xmlShown = xmlPane_ && xmlPane_->Shown();
   return m;
 }
 
@@ -214,6 +216,9 @@ void Designer::BindCommands() {
   on(Command::Undo, [this] { Undo(); });
   on(Command::Redo, [this] { Redo(); });
   on(Command::TestWindow, [this] { OpenTestWindow(); });
+  on(Command::ShowXml, [this] {
+    if (xmlPane_) xmlPane_->SetShown(!xmlPane_->Shown());
+  });
   // As the window manager's close button: the same questions, then the same quit. Run after the
   // menu or the key event that asked for it has finished with the tree.
   on(Command::Quit, [this] {

@@ -85,6 +85,12 @@ QString MalformedSettingsCopyPath(const QString& settingsPath) {
   return settingsPath + QStringLiteral(".bad");
 }
 
+QString XmlPaneStatePath(const QString& settingsPath) {
+  if (settingsPath.isEmpty()) return QString();
+  const QFileInfo info(settingsPath);
+  return info.dir().filePath(info.completeBaseName() + QStringLiteral(".xmlpane"));
+}
+
 SettingsProbes FileSystemProbes() {
   SettingsProbes probes;
   probes.isReadable = [](const QString& file) {

@@ -47,6 +47,9 @@ SettingsLocation ResolveSettingsLocation(const QString& programFilePath,
 QString UserSettingsDirectory();
 // Where a settings file that does not parse is kept before defaults replace it.
 QString MalformedSettingsCopyPath(const QString& settingsPath);
+// Beside the settings file, the designer's own memory of its windows (whether the "XML" window is
+// open), which the settings record does not hold: its base name plus ".xmlpane".
+QString XmlPaneStatePath(const QString& settingsPath);
 
 enum class SettingsLoadResult { Loaded, Unreadable, Malformed };
 // LoadSettings with the reason of a failure; a malformed file is copied to

@@ -355,7 +355,7 @@ void XmlFormatter::MaybeFlush() {
 void XmlFormatter::NewLine() {
   if (!formatted_) return;
   out_ += QLatin1String("\r\n");
-  out_.resize(out_.size() + qsizetype(open_.size()) * 2, QLatin1Char(' '));
+  out_.resize(out_.size() + baseIndent_ + qsizetype(open_.size()) * 2, QLatin1Char(' '));
 }
 
 void XmlFormatter::CloseStartTag() {

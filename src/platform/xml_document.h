@@ -157,6 +157,9 @@ public:
   void TextLine(QStringView text);
   // Hands what is left to the sink, if any, and answers the text kept (all of it without one).
   QString Finish();
+  // Indents everything that follows by that many more levels: a part of a document written with
+  // the indentation it has in the whole.
+  void IndentBy(int levels) { baseIndent_ = levels > 0 ? levels * 2 : 0; }
 
 private:
   void CloseStartTag();
@@ -168,6 +171,7 @@ private:
   bool formatted_;
   bool tagOpen_ = false;     // "<name attributes" written, its ">" or "/>" not yet
   bool textInline_ = false;  // the open element holds inline text: its end tag stays on the line
+  int baseIndent_ = 0;       // spaces before every line's own indentation
   std::vector<QString> open_;
 };
 

@@ -137,9 +137,11 @@ struct PendingName {
 
 // What the expat callbacks share while a file is read.
 struct ImportState {
-  ImportState(const ClassSchema& s, XML_Parser p) : schema(s), parser(p) {}
+  ImportState(const ClassSchema& s, XML_Parser p, const NameTaken& t)
+      : schema(s), parser(p), nameTaken(t) {}
   const ClassSchema& schema;
   XML_Parser parser;
+  const NameTaken& nameTaken;  // names the rest of the design holds; may be empty
   DesignBuilder builder{false};  // the design being built aside
   std::vector<QString> lines;    // warning lines, in document order
   std::vector<TextPosition> at;  // where each line points: the start tag being read
@@ -171,6 +173,11 @@ struct ImportState {
   void Warn(QString line) {
     lines.push_back(std::move(line));
     at.push_back(Here());
+  }
+
+  // The key is used by the design being read, or by the rest of the design it goes into.
+  bool Taken(const QString& key) const {
+    return builder.Tree().Contains(key) || (nameTaken && nameTaken(key));
   }
 
   ClassSpelling& Class(const char* spelling) {
@@ -235,8 +242,11 @@ void AddObject(ImportState& st, ClassSpelling& c, const XML_Char** atts) {
   const QString requested = ReadObjectFromXml(st, c, atts, attributes);
   WarnRefusedFlags(st, c.cls, attributes);
   DesignObject& parent = *st.path.back();
-  DesignObject* o =
-      requested.isEmpty() ? nullptr : st.builder.AppendNode(NameKey(requested), parent);
+  DesignObject* o = nullptr;
+  if (!requested.isEmpty()) {
+    const QString key = NameKey(requested);
+    if (!st.nameTaken || !st.nameTaken(key)) o = st.builder.AppendNode(key, parent);
+  }
   if (o) {
     if (parent.key.isEmpty()) st.underPending.emplace_back(o, &parent);
   } else {
@@ -353,11 +363,13 @@ void NamePendingObjects(ImportState& st) {
         const QString name = o.cls + QString::number(counter++);
         o.key = NameKey(name);
         SetAttribute(o, kName, name);
-      } while (!st.builder.AdoptNode(p.object));
+      } while ((st.nameTaken && st.nameTaken(o.key)) || !st.builder.AdoptNode(p.object));
     } else {
       const QString requested = GetAttribute(o, kName);
       const QString base = requested + QStringLiteral("_c");
-      const QString name = base + QString::number(st.builder.Tree().FirstFreeCounter(base));
+      int counter = st.builder.Tree().FirstFreeCounter(base);
+      while (st.Taken(NameKey(base + QString::number(counter)))) ++counter;
+      const QString name = base + QString::number(counter);
       st.lines[size_t(p.warningLine)] = QStringLiteral("Duplicate name: ") + requested +
                                         QStringLiteral(" renamed to ") + name + kLineEnd;
       o.key = NameKey(name);
@@ -441,8 +453,8 @@ XmlLoadResult Outcome(ImportState& state, XML_Parser parser, FeedResult fed, boo
 }
 
 XmlLoadResult Load(const ClassSchema& schema, qint64 expectedBytes,
-                   const std::function<FeedResult(XML_Parser)>& feed,
-                   bool acceptCutShort = false) {
+                   const std::function<FeedResult(XML_Parser)>& feed, bool acceptCutShort = false,
+                   const NameTaken& nameTaken = {}) {
   XML_Parser parser = XML_ParserCreate(nullptr);
   if (!parser) {
     XmlLoadResult result;
@@ -450,7 +462,7 @@ XmlLoadResult Load(const ClassSchema& schema, qint64 expectedBytes,
     result.errorText = QStringLiteral("Not a valid XML file");
     return result;
   }
-  ImportState state(schema, parser);
+  ImportState state(schema, parser, nameTaken);
   // A typical object takes 40 bytes of a file or more; a denser file grows the table as usual.
   state.builder.Reserve(static_cast<int>(std::min<qint64>(expectedBytes / 40, 1 << 24)));
   XML_SetUserData(parser, &state);
@@ -471,9 +483,17 @@ XmlLoadResult Load(const ClassSchema& schema, qint64 expectedBytes,
 }  // namespace
 
 XmlLoadResult LoadDialogXml(const ClassSchema& schema, const QByteArray& bytes) {
-  return Load(schema, bytes.size(), [&](XML_Parser parser) {
-    return FeedExpat(parser, bytes) ? FeedResult::Parsed : FeedResult::ParseError;
-  });
+  return LoadDialogXml(schema, bytes, NameTaken());
+}
+
+XmlLoadResult LoadDialogXml(const ClassSchema& schema, const QByteArray& bytes,
+                            const NameTaken& nameTaken) {
+  return Load(
+      schema, bytes.size(),
+      [&](XML_Parser parser) {
+        return FeedExpat(parser, bytes) ? FeedResult::Parsed : FeedResult::ParseError;
+      },
+      false, nameTaken);
 }
 
 XmlLoadResult LoadCutShortDialogXml(const ClassSchema& schema, const QByteArray& bytes) {

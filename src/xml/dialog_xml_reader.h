@@ -2,6 +2,7 @@
 #pragma once
 #include <QByteArray>
 #include <QString>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -52,6 +53,13 @@ struct XmlLoadResult {
 // + "_c" + counter, attributes the class does not know are kept as written, comments are kept
 // where they stand. Only elements of unknown classes are left out, with their subtrees.
 XmlLoadResult LoadDialogXml(const ClassSchema& schema, const QByteArray& bytes);
+// Whether a key is used outside the text being read.
+using NameTaken = std::function<bool(const QString& key)>;
+// The same, for a part of a design read to go back into it: a name that nameTaken answers for is
+// taken as if an earlier element of the text had it (renamed, with its warning line), and no
+// generated name is one of them.
+XmlLoadResult LoadDialogXml(const ClassSchema& schema, const QByteArray& bytes,
+                            const NameTaken& nameTaken);
 // The same, except that a text which simply ends too early (cut short by a crash in the middle of
 // writing it, say) answers the elements that were read whole, as Loaded with cutShort set, when
 // the main element at least was read. Other syntax errors refuse the text as LoadDialogXml does.

@@ -444,7 +444,15 @@ void DialogXmlWriter::WriteDesignTree(const XmlBuildInputs& in, ElementOutput& o
   const DesignObject* main = root;
   if (design && WritesWindowAsMainElement(in.tree, in.schema))
     main = in.tree.Find(root->children.front());
+  WriteSubtree(in, out, *main, nullptr);
+  if (design)
+    for (const QString& c : in.tree.TrailingComments()) out.Comment(c);
+}
 
+void DialogXmlWriter::WriteSubtree(const XmlBuildInputs& in, ElementOutput& out,
+                                   const DesignObject& top, const DesignObject* topParent) {
+  const DesignObject* root = in.tree.Find(kDialogs);
+  const bool design = mode_ == XmlBuildMode::Design;
   // Depth first with an explicit stack, parents before children: neither depth nor width of a
   // design can exhaust the call stack.
   struct Frame {
@@ -456,7 +464,7 @@ void DialogXmlWriter::WriteDesignTree(const XmlBuildInputs& in, ElementOutput& o
   const DesignObject* previewed = nullptr;
   if (mode_ == XmlBuildMode::Preview) {
     previewed = in.tree.Find(NameKey(previewWindowName_));
-    if (previewed && previewed->parentKey != root->key) previewed = nullptr;
+    if (previewed && (!root || previewed->parentKey != root->key)) previewed = nullptr;
   }
   auto child = [&](const DesignObject* o, qsizetype i) -> const DesignObject* {
     if (static_cast<size_t>(o->children.size()) == o->childLinks.size())
@@ -464,16 +472,16 @@ void DialogXmlWriter::WriteDesignTree(const XmlBuildInputs& in, ElementOutput& o
     return in.tree.Find(o->children[i]);
   };
   std::vector<Frame> stack;
-  if (WriteObjectElement(in, out, *main, nullptr)) stack.push_back({main, 0});
+  if (WriteObjectElement(in, out, top, topParent)) stack.push_back({&top, 0});
   while (!stack.empty()) {
-    Frame& top = stack.back();
-    const DesignObject* o = top.object;
+    Frame& frame = stack.back();
+    const DesignObject* o = frame.object;
     const qsizetype count =
         mode_ == XmlBuildMode::Preview && o == root ? (previewed ? 1 : 0) : o->children.size();
-    if (top.next < count) {
+    if (frame.next < count) {
       const DesignObject* c =
-          o == root && mode_ == XmlBuildMode::Preview ? previewed : child(o, top.next);
-      ++top.next;
+          o == root && mode_ == XmlBuildMode::Preview ? previewed : child(o, frame.next);
+      ++frame.next;
       if (c && WriteObjectElement(in, out, *c, o)) stack.push_back({c, 0});
       continue;
     }
@@ -482,8 +490,25 @@ void DialogXmlWriter::WriteDesignTree(const XmlBuildInputs& in, ElementOutput& o
     out.End();
     stack.pop_back();
   }
-  if (design)
-    for (const QString& c : in.tree.TrailingComments()) out.Comment(c);
+}
+
+QString DialogXmlWriter::ComposeDesignWindow(const DesignTree& tree, const ClassSchema& schema,
+                                             const QString& windowKey, int indentLevels) {
+  const DesignObject* window = tree.Find(windowKey);
+  const DesignObject* root = tree.Find(kDialogs);
+  if (!window || !root || window->parentKey != root->key) return QString();
+  DialogXmlWriter writer;
+  writer.ResetBuildState(XmlBuildMode::Design, QString());
+  XmlFormatter formatter(XmlDeclaration::None, true);
+  // Below the root, unless the file form writes the window as its main element.
+  if (indentLevels < 0) indentLevels = WritesWindowAsMainElement(tree, schema) ? 0 : 1;
+  formatter.IndentBy(indentLevels);
+  FormatterOutput out(formatter);
+  writer.WriteSubtree({tree, schema}, out, *window, root);
+  QString text = formatter.Finish();
+  // The formatter starts every line, the first too, with its line break.
+  if (text.startsWith(QLatin1String("\r\n"))) text.remove(0, 2);
+  return text;
 }
 
 bool DialogXmlWriter::WriteObjectElement(const XmlBuildInputs& in, ElementOutput& out,

@@ -109,6 +109,12 @@ public:
                             XmlDeclaration declaration, XmlTextSink& sink);
   static QString ComposeDesign(const DesignTree& tree, const ClassSchema& schema,
                                XmlDeclaration declaration);
+  // The lines of one window of the composed Design document: the comments before it, its element
+  // and everything in it, indented as in the whole, lines joined by CR LF (no break before the
+  // first, none after the last). Empty when windowKey names no window under the root.
+  // indentLevels, when not negative, indents the window by that many levels instead.
+  static QString ComposeDesignWindow(const DesignTree& tree, const ClassSchema& schema,
+                                     const QString& windowKey, int indentLevels = -1);
 
   // Receives an element of a build as it is written, once its attributes are complete: parents
   // before their children, in document order.
@@ -132,6 +138,9 @@ private:
   void ResetBuildState(XmlBuildMode mode, const QString& windowName);
   // Walks the design from its root and writes every element into out.
   void WriteDesignTree(const XmlBuildInputs& in, ElementOutput& out);
+  // Writes top (whose parent is topParent, null for the main element) and its subtree.
+  void WriteSubtree(const XmlBuildInputs& in, ElementOutput& out, const DesignObject& top,
+                    const DesignObject* topParent);
   // Writes the element of one object; false when the object and its subtree are left out.
   bool WriteObjectElement(const XmlBuildInputs& in, ElementOutput& out, const DesignObject& object,
                           const DesignObject* parent);

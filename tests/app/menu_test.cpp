@@ -61,6 +61,7 @@ QStringList Tail(bool canCutCopy, const QString& paste, bool expand, bool export
           QStringLiteral("  Warn about unsaved changes"),
           QStringLiteral("Refresh UI"),
           QStringLiteral("Test window\tCtrl+T") + (testWindow ? QString() : off),
+          QStringLiteral("Show XML\tCtrl+U"),
           QStringLiteral("--"),
           QStringLiteral("Export Code\tCtrl+E") + (export_ ? QString() : off),
           QStringLiteral("Export XML\tCtrl+S") + (export_ ? QString() : off),

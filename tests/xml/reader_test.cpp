@@ -237,5 +237,34 @@ TEST(Reader, WideFilesKeepEveryElement) {
                             "</dialogs>"));
 }
 
+// A window read to go back into a design keeps clear of the names the rest of the design holds:
+// a taken name is renamed with its warning at the element, a made-up name skips them.
+TEST(Reader, NamesTakenElsewhereAreTakenForTheText) {
+  const QByteArray text =
+      "<window name='w'>\n"
+      "  <vbox>\n"
+      "    <button name='ok'/>\n"
+      "    <button name='B2'/>\n"
+      "  </vbox>\n"
+      "</window>";
+  ClassSchema schema;
+  const QStringList elsewhere{"b2", "vbox1", "b2_c1"};
+  XmlLoadResult result = LoadDialogXml(
+      schema, text, [&](const QString& key) { return elsewhere.contains(key); });
+  ASSERT_EQ(result.status, XmlLoadStatus::Loaded);
+  EXPECT_EQ(result.errorText, "Duplicate name: B2 renamed to B2_c2\r\n");
+  ASSERT_EQ(result.positions.size(), 1u);
+  EXPECT_EQ(result.positions[0].line, 4);
+  EXPECT_EQ(result.positions[0].column, 5);
+  const DesignTree& tree = *result.design;
+  EXPECT_EQ(tree.Find("w")->children, QStringList{"vbox2"});
+  EXPECT_EQ(tree.Find("vbox2")->children, (QStringList{"ok", "b2_c2"}));
+  EXPECT_TRUE(tree.Find("vbox2")->generatedName);
+  // Without names taken elsewhere the same text reads cleanly.
+  result = LoadDialogXml(schema, text);
+  EXPECT_TRUE(result.errorText.isEmpty());
+  EXPECT_EQ(result.design->Find("vbox1")->children, (QStringList{"ok", "b2"}));
+}
+
 }  // namespace
 }  // namespace bxw::test
