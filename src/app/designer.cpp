@@ -316,7 +316,11 @@ void Designer::WireWindows() {
       [this](Edit edit, const QString& description) {
         return Apply(std::move(edit), EditSource::Command, description);
       },
-      [this] { shell_.MainRelayout(); }});
+      [this] { shell_.MainRelayout(); },
+      [this] {
+        const PreviewSubWindow* frame = preview_ ? preview_->Frame() : nullptr;
+        return frame && frame->isVisible() ? frame->geometry() : QRect();
+      }});
   // Undo and redo reach the designer from the Properties window and the preview too.
   qApp->installEventFilter(this);
 }

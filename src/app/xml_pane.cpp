@@ -243,7 +243,18 @@ void XmlPane::Place() {
   lastArea_ = viewport->size();
   const int width = window_->width();
   const int x = host_.beside ? host_.beside->x() - width : 0;
-  window_->move(x, std::max(0, viewport->height() - window_->height()));
+  int y = std::max(0, viewport->height() - window_->height());
+  // Below the preview rather than over it, when that leaves the pane a useful height.
+  const QRect clear = host_.keepClear ? host_.keepClear() : QRect();
+  if (clear.isValid() && QRect(QPoint(x, y), window_->size()).intersects(clear)) {
+    constexpr int kGap = 8;
+    const int top = clear.bottom() + 1 + kGap;
+    if (viewport->height() - top >= kMinimumHeight) {
+      y = top;
+      window_->resize(width, viewport->height() - top);
+    }
+  }
+  window_->move(x, y);
   QWidget* main = host_.area->window();
   const QScreen* screen = main->screen();
   if (!screen) return;

@@ -52,6 +52,9 @@ struct XmlPaneHost {
   std::function<EditOutcome(Edit edit, const QString& description)> apply;
   // Lays the tool windows out for the main window's size now, before the pane makes it grow.
   std::function<void()> relayout;
+  // The part of the area the pane should leave uncovered when it opens (the preview's frame, in
+  // the area's coordinates); null or an empty rectangle: none.
+  std::function<QRect()> keepClear = {};
 };
 
 // The "XML" tool window: the source of the window that holds the selection, as the Design export
@@ -64,6 +67,8 @@ class XmlPane final : public QObject {
   Q_OBJECT
 public:
   static constexpr int kReadDelayMs = 600;
+  // The least height the pane is given when it opens below the preview instead of over it.
+  static constexpr int kMinimumHeight = 160;
 
   explicit XmlPane(XmlPaneHost host);
   ~XmlPane() override;

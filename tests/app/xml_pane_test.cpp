@@ -10,6 +10,7 @@
 
 #include "app/xml_pane.h"
 #include "designer_fixture.h"
+#include "preview/preview_host.h"
 #include "xml/xml_export.h"
 
 using namespace bxw;
@@ -367,6 +368,9 @@ TEST_F(XmlPaneTest, ShowXmlIsAToggleRememberedBesideTheSettings) {
   // Beside the tool windows, not over them.
   EXPECT_FALSE(Pane().Window()->geometry().intersects(designer->PropertiesWindow()->geometry()));
   EXPECT_FALSE(Pane().Window()->geometry().intersects(designer->TreeWindow()->geometry()));
+  // Below the previewed window, not over it.
+  ASSERT_NE(designer->Preview()->Frame(), nullptr);
+  EXPECT_FALSE(Pane().Window()->geometry().intersects(designer->Preview()->Frame()->geometry()));
 
   const DesignerOptions options{dir.path() + "/test.cfg", 1.0, 1.0, dir.path() + "/recovery"};
   for (bool shown : {true, false}) {
