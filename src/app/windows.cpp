@@ -11,6 +11,8 @@
 #include <QMouseEvent>
 #include <QUrl>
 
+#include "app/palette_window.h"
+
 namespace bxw {
 
 QStringList DroppedFiles(const QMimeData* mime) {
@@ -91,6 +93,40 @@ DesignTreeWidget::DesignTreeWidget(QWidget* parent) : QTreeWidget(parent) {
   // Labels are edited only through the Rename command, never by a click.
   setEditTriggers(QAbstractItemView::NoEditTriggers);
   setContextMenuPolicy(Qt::DefaultContextMenu);
+  viewport()->setAcceptDrops(true);
+}
+
+// Files dropped on the tree go on to its window, which imports them.
+void DesignTreeWidget::dragEnterEvent(QDragEnterEvent* event) {
+  if (onDragOver && event->mimeData()->hasFormat(kClassMimeType)) {
+    onDragOver(event->position().toPoint(), event->mimeData());
+    event->acceptProposedAction();
+    return;
+  }
+  event->ignore();
+}
+
+void DesignTreeWidget::dragMoveEvent(QDragMoveEvent* event) {
+  if (onDragOver && !event->mimeData()->hasUrls() &&
+      onDragOver(event->position().toPoint(), event->mimeData()))
+    event->acceptProposedAction();
+  else
+    event->ignore();
+}
+
+void DesignTreeWidget::dragLeaveEvent(QDragLeaveEvent* event) {
+  event->accept();
+  if (onDragEnd) onDragEnd();
+}
+
+void DesignTreeWidget::dropEvent(QDropEvent* event) {
+  if (event->mimeData()->hasUrls() || !onDropAt) {
+    event->ignore();
+    return;
+  }
+  event->acceptProposedAction();
+  onDropAt(event->position().toPoint(), event->mimeData());
+  if (onDragEnd) onDragEnd();
 }
 
 void DesignTreeWidget::keyReleaseEvent(QKeyEvent* event) {
