@@ -674,7 +674,10 @@ void Designer::OutlineSelection() {
 
 void Designer::PickInPreview(const QString& name) {
   const QString key = NameKey(name);
-  if (Tree().Contains(key) && key != selectedKey_) Select(key);
+  // One of several selected objects keeps them all (a drag may take them); a click without a
+  // drag selects it alone when the button is released.
+  const bool ofSeveral = SeveralSelected() && SelectedKeys().contains(key);
+  if (Tree().Contains(key) && key != selectedKey_ && !ofSeveral) Select(key);
   // The keyboard goes back to the tree, where the shortcuts work.
   if (ToolSubWindow* w = shell_.TreeWindow()) shell_.Area()->setActiveSubWindow(w);
   if (DesignTreeWidget* tree = shell_.TreeControl()) tree->setFocus(Qt::MouseFocusReason);

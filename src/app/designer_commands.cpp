@@ -86,9 +86,22 @@ void Designer::DropItem(const QPoint& viewportPos) {
   const DropDecision d = DecideDrop(Tree(), source, targetKey);
   if (d.move && d.asChild) alsoExpand << targetKey;
   if (d.move) {
-    if (std::optional<MoveEdit> move =
-            ResolveMove(Tree(), source, targetKey, d.asChild, d.position))
-      if (Apply(std::move(*move), EditSource::Command, {}, alsoExpand).changed) return;
+    std::optional<MoveEdit> move = ResolveMove(Tree(), source, targetKey, d.asChild, d.position);
+    const DragPayload all = DragOf(source);
+    if (move && all.keys.size() > 1) {
+      // Several selected objects go together where the dragged one would, in their order.
+      const DesignObject* parent = Tree().Find(move->parentKey);
+      QStringList rest = parent->children;
+      rest.removeOne(source);
+      DropPlace place;
+      place.parentKey = parent->key;
+      place.index = move->index < 0 || move->index >= rest.size()
+                        ? static_cast<int>(parent->children.size())
+                        : static_cast<int>(parent->children.indexOf(rest[move->index]));
+      ApplyDrop(place, all);
+      return;
+    }
+    if (move && Apply(std::move(*move), EditSource::Command, {}, alsoExpand).changed) return;
   }
   // A refused drop (or one that changes nothing) still refreshes: the dragged object stays
   // selected, and the help line says which rule refused it.

@@ -93,6 +93,10 @@ void Designer::OpenPalette() {
 
 void Designer::WireSurface(PreviewSurface* surface) {
   surface->onToggle = [this](const QString& name) { ToggleSelected(NameKey(name)); };
+  surface->onClick = [this](const QString& name) {
+    const QString key = NameKey(name);
+    if (SeveralSelected() && SelectedKeys().contains(key)) Select(key);
+  };
   surface->onMoveStart = [this](const QString& name) {
     const DesignObject* o = Tree().Find(NameKey(name));
     if (!o || o->cls == kWindow) return false;

@@ -146,6 +146,14 @@ namespace bxw {
 void DesignTreeWidget::mousePressEvent(QMouseEvent* event) {
   pressItem_ = event->button() == Qt::LeftButton ? itemAt(event->position().toPoint()) : nullptr;
   pressPos_ = event->position().toPoint();
+  // A press on one of several selected items keeps them all, so that a drag takes them all; a
+  // click without a drag selects that item alone, at the release.
+  keepSelection_ = pressItem_ && pressItem_->isSelected() && selectedItems().size() > 1 &&
+                   event->modifiers() == Qt::NoModifier;
+  if (keepSelection_) {
+    event->accept();
+    return;
+  }
   QTreeWidget::mousePressEvent(event);
 }
 
@@ -161,11 +169,21 @@ void DesignTreeWidget::mouseMoveEvent(QMouseEvent* event) {
     if (onDragMove) onDragMove(pos);
     return;
   }
+  if (keepSelection_) return;  // the view never saw the press: it must not extend a selection
   QTreeWidget::mouseMoveEvent(event);
 }
 
 void DesignTreeWidget::mouseReleaseEvent(QMouseEvent* event) {
+  QTreeWidgetItem* pressed = pressItem_;
   pressItem_ = nullptr;
+  if (keepSelection_) {
+    keepSelection_ = false;
+    if (!(dragging && dragging())) {
+      if (pressed) setCurrentItem(pressed);
+      event->accept();
+      return;
+    }
+  }
   if (event->button() == Qt::LeftButton && dragging && dragging()) {
     if (onDrop) onDrop(event->position().toPoint());
     return;

@@ -94,6 +94,7 @@ protected:
 private:
   QPoint pressPos_;
   QTreeWidgetItem* pressItem_ = nullptr;
+  bool keepSelection_ = false;  // pressed on one of several selected items
 };
 
 QStringList DroppedFiles(const QMimeData* mime);

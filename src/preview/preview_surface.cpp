@@ -265,8 +265,12 @@ void PreviewSurface::mouseMoveEvent(QMouseEvent* event) {
 void PreviewSurface::mouseReleaseEvent(QMouseEvent* event) {
   event->accept();
   if (event->button() != Qt::LeftButton) return;
+  const QString pressed = pressed_;
   pressed_.clear();
-  if (!moving_) return;
+  if (!moving_) {
+    if (!pressed.isEmpty() && onClick) onClick(pressed);
+    return;
+  }
   moving_ = false;
   unsetCursor();
   if (onDrop) onDrop(event->position().toPoint(), nullptr);

@@ -33,6 +33,8 @@ public:
   // A left click picks the object under it: its name (the window's when no child holds the
   // point).
   std::function<void(const QString& name)> onPick;
+  // The button went up on the object it went down on, without a drag.
+  std::function<void(const QString& name)> onClick;
   // A Ctrl+click adds the object under it to the selection or takes it out.
   std::function<void(const QString& name)> onToggle;
 

@@ -275,6 +275,44 @@ TEST_F(PaletteDropTest, SeveralObjectsAreDeletedAndUndoneInOneStep) {
   EXPECT_EQ(ChildrenOf(box), QStringList());
 }
 
+TEST_F(PaletteDropTest, ADragMovesSeveralSelectedObjectsAsOneStep) {
+  const QString third = Add(box, "button");
+  const QString field = Add(box, "string");
+  designer->RebuildPreview(designer->Tree().Find(window));
+  Select(first);
+  QTest::mouseClick(Surface(), Qt::LeftButton, Qt::ControlModifier, RectOf(second).center());
+  ASSERT_EQ(designer->SelectedKeys(), QStringList({first, second}));
+  // On the preview: pressed on one of them, dragged below the string.
+  const QRect last = RectOf(field);
+  const QPoint below(last.center().x(), last.bottom() - 1);
+  QTest::mousePress(Surface(), Qt::LeftButton, {}, RectOf(second).center());
+  EXPECT_EQ(designer->SelectedKeys().size(), 2);  // the press keeps them both
+  QTest::mouseMove(Surface(), RectOf(second).center() + QPoint(0, 10));
+  QTest::mouseMove(Surface(), below);
+  QTest::mouseRelease(Surface(), Qt::LeftButton, {}, below);
+  QTest::qWait(1);
+  EXPECT_EQ(ChildrenOf(box), QStringList({third, field, first, second}));
+  EXPECT_EQ(designer->UndoStack().undoText(), QStringLiteral("Move 2 objects"));
+  EXPECT_EQ(designer->SelectedKeys().size(), 2);  // still both
+  // In the tree: dragged onto the third, they go before it, together.
+  DesignTreeWidget* tree = designer->TreeControl();
+  const QPoint from = tree->visualItemRect(designer->ItemForKey(first)).center();
+  const QPoint onto = tree->visualItemRect(designer->ItemForKey(third)).center();
+  QTest::mousePress(tree->viewport(), Qt::LeftButton, {}, from);
+  QTest::mouseMove(tree->viewport(), from + QPoint(0, 4));  // not yet a drag
+  EXPECT_EQ(designer->SelectedKeys().size(), 2);
+  QTest::mouseMove(tree->viewport(), from + QPoint(0, 12));
+  QTest::mouseMove(tree->viewport(), onto);
+  QTest::mouseRelease(tree->viewport(), Qt::LeftButton, {}, onto);
+  QTest::qWait(1);
+  EXPECT_EQ(ChildrenOf(box), QStringList({first, second, third, field}));
+  designer->Undo();
+  EXPECT_EQ(ChildrenOf(box), QStringList({third, field, first, second}));
+  // A click without a drag on one of them selects it alone.
+  QTest::mouseClick(Surface(), Qt::LeftButton, {}, RectOf(first).center());
+  EXPECT_EQ(designer->SelectedKeys(), QStringList({first}));
+}
+
 TEST_F(PaletteDropTest, ASharedAttributeIsEditedOnThreeObjectsInOneStep) {
   const QString field = Add(box, "string");
   Set(first, "disabled", "yes");
