@@ -62,11 +62,13 @@ void Designer::OpenPalette() {
   // tool window covers another.
   const QSize size(metrics_.tree.width() * 2 / 3, metrics_.tree.height() * 5 / 8);
   client->resize(size);
-  client->setMinimumSize(size);
-  paletteWindow_->show();
-  const QSize frame = paletteWindow_->size() - client->size();
-  paletteWindow_->resize(size + frame);
   client->setMinimumSize(size / 2);
+  paletteWindow_->show();
+  // The frame is the tree window's: the same kind of window, already framed and laid out.
+  ToolSubWindow* tree = shell_.TreeWindow();
+  const QSize frame = tree->size() - tree->widget()->size();
+  paletteWindow_->resize(size + frame);
+  paletteWindow_->setMinimumSize(size / 2 + frame);
   const QSize room = area->viewport()->size();
   const QRect props = shell_.PropertiesWindow()->geometry();
   paletteWindow_->move(std::max(0, props.x() - paletteWindow_->width()),
@@ -310,11 +312,13 @@ void Designer::ToggleSelected(const QString& key) {
                                               QItemSelectionModel::NoUpdate);
     return;
   }
-  if (selectedKey_.isEmpty()) {
+  if (selectedKey_.isEmpty())
     Select(key);
-    return;
-  }
-  item->setSelected(!item->isSelected());
+  else
+    item->setSelected(!item->isSelected());
+  // The keyboard goes back to the tree, as after a click.
+  if (ToolSubWindow* w = shell_.TreeWindow()) shell_.Area()->setActiveSubWindow(w);
+  tree->setFocus(Qt::MouseFocusReason);
 }
 
 void Designer::SetOnSeveral(std::vector<SetAttributeEdit> edits) {

@@ -344,6 +344,7 @@ TEST_F(PaletteDropTest, ASharedAttributeIsEditedOnThreeObjectsInOneStep) {
     EXPECT_EQ(GetAttribute(*designer->Tree().Find(key), "text"), QStringLiteral("Go"));
   EXPECT_EQ(designer->UndoStack().count(), steps + 1);
   EXPECT_EQ(designer->UndoStack().undoText(), QStringLiteral("Set text of 3 objects"));
+  EXPECT_EQ(designer->SelectedKeys(), QStringList({first, second, field}));  // still all three
   // Clicked: the partly ticked box ticks all three, as one more step.
   QTest::mouseClick(disabled, Qt::LeftButton, {}, QPoint(6, disabled->height() / 2));
   for (const QString& key : {first, second, field})
