@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The design surface over a previewed window of 1,000 gadgets (a vbox of 50 hboxes of 20),
+// The design surface over a previewed window of 1,000 gadgets (a vbox of 100 hboxes of 10),
 // offscreen: the insertion marker following a palette drag (a drag move event on the preview, the
 // drop place found and the marker painted), and a drop that adds a button there with the preview
 // rebuilt, against the same add made by the add command, in one run.
@@ -16,6 +16,7 @@
 #include "app/designer.h"
 #include "app/palette_window.h"
 #include "app/windows.h"
+#include "bench_files.h"
 #include "model/drop_place.h"
 #include "platform/clock.h"
 #include "platform/random_source.h"
@@ -26,23 +27,7 @@ namespace {
 
 using namespace bxw;
 
-constexpr int kRows = 50;
-constexpr int kColumns = 20;
-
-QByteArray DesignFile() {
-  QByteArray xml = "<dialogs>\n <window name=\"big\" text=\"Big\">\n  <vbox name=\"rows\">\n";
-  const char* kinds[] = {"button", "string", "checkbox", "text"};
-  for (int r = 0; r < kRows; ++r) {
-    xml += "   <hbox name=\"row" + QByteArray::number(r) + "\">\n";
-    for (int c = 0; c < kColumns; ++c)
-      xml += QByteArray("    <") + kinds[(r + c) % 4] + " name=\"g" + QByteArray::number(r) +
-             "_" + QByteArray::number(c) + "\" text=\"Item\" width=\"40\" height=\"14\"/>\n";
-    xml += "   </hbox>\n";
-  }
-  xml += "  </vbox>\n </window>\n</dialogs>\n";
-  return xml;
-}
-
+constexpr int kGadgets = 1000;  // rows of ten, named r0.. and g0..
 struct Rig {
   QTemporaryDir dir;
   ScriptedRequesters requesters;
@@ -52,17 +37,14 @@ struct Rig {
 
   Rig() {
     const QString path = dir.filePath(QStringLiteral("design.xml"));
-    QFile f(path);
-    f.open(QIODevice::WriteOnly);
-    f.write(DesignFile());
-    f.close();
+    bench::WriteFile(path, bench::GadgetWindowXml(kGadgets));
     DesignerOptions options;
     options.settingsPath = dir.filePath(QStringLiteral("bench.cfg"));
     options.scaleX = options.scaleY = 1.0;
     designer = std::make_unique<Designer>(requesters, clock, random, options);
     designer->Startup();
     designer->ImportDroppedFiles({path});
-    Select(QStringLiteral("row25"));
+    Select(QStringLiteral("r50"));
   }
   void Select(const QString& key) {
     designer->TreeControl()->setCurrentItem(designer->ItemForKey(key));
@@ -102,12 +84,12 @@ void BM_MarkerFollowsPointer(benchmark::State& state) {
 }
 BENCHMARK(BM_MarkerFollowsPointer)->Unit(benchmark::kMillisecond);
 
-// Both add a button to row 25 with the preview rebuilt; each round takes it back out untimed.
+// Both add a button to row 50 with the preview rebuilt; each round takes it back out untimed.
 void BM_AddByCommand(benchmark::State& state) {
   Rig rig;
   for (auto _ : state) {
     state.PauseTiming();
-    rig.Select(QStringLiteral("row25"));
+    rig.Select(QStringLiteral("r50"));
     state.ResumeTiming();
     rig.designer->AddObjectCommand(QStringLiteral("button"));
     QCoreApplication::processEvents();  // the preview painted, as after the drop
@@ -121,7 +103,7 @@ BENCHMARK(BM_AddByCommand)->Unit(benchmark::kMillisecond);
 
 void BM_AddByDrop(benchmark::State& state) {
   Rig rig;
-  const QString row = QStringLiteral("row25");
+  const QString row = QStringLiteral("r50");
   for (auto _ : state) {
     state.PauseTiming();
     PreviewSurface* surface = rig.Surface();
@@ -129,7 +111,7 @@ void BM_AddByDrop(benchmark::State& state) {
     const SurfaceLayout layout = surface->Layout();
     QPoint at;
     for (const SurfaceItem& item : layout.items)
-      if (item.key == QLatin1String("g25_0")) at = QPoint(item.rect.right(), item.rect.center().y());
+      if (item.key == QLatin1String("g500")) at = QPoint(item.rect.right(), item.rect.center().y());
     std::unique_ptr<QMimeData> mime(ClassMimeData(QStringLiteral("button")));
     QDragEnterEvent enter(at, Qt::CopyAction, mime.get(), Qt::LeftButton, {});
     QApplication::sendEvent(surface, &enter);
@@ -141,7 +123,7 @@ void BM_AddByDrop(benchmark::State& state) {
     QCoreApplication::processEvents();  // the edit, made once the drop's event is done, and the
                                         // preview painted
     state.PauseTiming();
-    if (rig.designer->Tree().Find(row)->children.size() != kColumns + 1) {
+    if (rig.designer->Tree().Find(row)->children.size() != 11) {
       state.SkipWithError("the drop added nothing");
       break;
     }

@@ -9,27 +9,14 @@
 #include <QTreeWidgetItemIterator>
 #include <algorithm>
 #include <cstring>
-#include <vector>
 
+#include "app/command_menu.h"
 #include "schema/catalogue.h"
 
 namespace bxw {
 
 namespace {
-
 constexpr int kClassRole = Qt::UserRole;
-
-// The classes of the add menu, in its order.
-std::vector<const schema::ClassEntry*> MenuClasses() {
-  std::vector<const schema::ClassEntry*> out;
-  for (const schema::ClassEntry& cls : schema::Classes())
-    if (cls.addMenu.caption && cls.addCommand != 0) out.push_back(&cls);
-  std::stable_sort(out.begin(), out.end(), [](const auto* a, const auto* b) {
-    return a->addMenu.place < b->addMenu.place;
-  });
-  return out;
-}
-
 }  // namespace
 
 QMimeData* ClassMimeData(const QString& cls) {
@@ -76,7 +63,7 @@ PaletteWidget::PaletteWidget(const std::function<QIcon(const QString&)>& iconFor
   filter_->setClearButtonEnabled(true);
   QTreeWidgetItem* group = nullptr;
   const char* groupName = nullptr;
-  for (const schema::ClassEntry* cls : MenuClasses()) {
+  for (const schema::ClassEntry* cls : AddMenuClasses()) {
     const char* g = cls->addMenu.group;
     if (!g) {
       group = nullptr;

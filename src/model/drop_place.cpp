@@ -21,6 +21,16 @@ bool IsLine(const QString& cls) {
   return cls == QLatin1String("vbox") || cls == QLatin1String("hbox");
 }
 
+// The inside of a container, as the place for its first child.
+DropPlace InsideOf(const DesignObject& o, const QRect& rect) {
+  DropPlace place;
+  place.kind = DropKind::Inside;
+  place.parentKey = o.key;
+  place.index = 0;
+  place.marker = rect;
+  return place;
+}
+
 // The children of the object that the layout shows, with their index among all its children.
 struct Shown {
   int index;
@@ -47,14 +57,9 @@ std::vector<Shown> ShownChildren(const DesignObject& parent, const SurfaceLayout
 // The gap of a vbox or hbox nearest the point along the box's axis, and the line that marks it.
 DropPlace GapIn(const DesignObject& box, const QRect& boxRect, const std::vector<Shown>& shown,
                 QPoint p) {
+  if (shown.empty()) return InsideOf(box, boxRect);
   DropPlace place;
   place.parentKey = box.key;
-  if (shown.empty()) {
-    place.kind = DropKind::Inside;
-    place.index = 0;
-    place.marker = boxRect;
-    return place;
-  }
   place.kind = DropKind::Gap;
   const bool vertical = box.cls == QLatin1String("vbox");
   auto lead = [&](const QRect& r) { return vertical ? r.top() : r.left(); };
@@ -95,14 +100,9 @@ int Distance(const QRect& r, QPoint p) {
 // cell), and after the last child the cell that follows it.
 DropPlace CellIn(const DesignObject& grid, const QRect& gridRect, const std::vector<Shown>& shown,
                  QPoint p) {
+  if (shown.empty()) return InsideOf(grid, gridRect);
   DropPlace place;
   place.parentKey = grid.key;
-  if (shown.empty()) {
-    place.kind = DropKind::Inside;
-    place.index = 0;
-    place.marker = gridRect;
-    return place;
-  }
   place.kind = DropKind::Cell;
   // The nearest child in the row of the point; without one, the nearest of all.
   size_t nearest = 0;
@@ -147,11 +147,7 @@ DropPlace CellIn(const DesignObject& grid, const QRect& gridRect, const std::vec
 // A splitter's free pane: before its one child or after it, by the side of the point.
 DropPlace PaneIn(const DesignObject& splitter, const QRect& rect, const std::vector<Shown>& shown,
                  QPoint p) {
-  DropPlace place;
-  place.kind = DropKind::Inside;
-  place.parentKey = splitter.key;
-  place.marker = rect;
-  place.index = 0;
+  DropPlace place = InsideOf(splitter, rect);
   if (splitter.children.isEmpty()) return place;
   place.index = static_cast<int>(splitter.children.size());
   if (shown.empty()) return place;
@@ -180,11 +176,8 @@ DropPlace PlaceIn(const DesignObject& o, const SurfaceLayout& layout, int item, 
   if (o.cls == QLatin1String("gridbox")) return CellIn(o, rect, shown, p);
   if (o.cls == QLatin1String("splitter")) return PaneIn(o, rect, shown, p);
   // Single-child containers, panel pages, a panel (its tabs), a multibox (its stack): inside, last.
-  DropPlace place;
-  place.kind = DropKind::Inside;
-  place.parentKey = o.key;
+  DropPlace place = InsideOf(o, rect);
   place.index = static_cast<int>(o.children.size());
-  place.marker = rect;
   return place;
 }
 
@@ -261,9 +254,7 @@ DropAnswer FindTreeDropPlace(const DesignTree& tree, const QString& targetKey,
                              const DragPayload& payload) {
   const DesignObject* target = tree.Find(targetKey);
   if (!target) return {};
-  DropPlace into;
-  into.kind = DropKind::Inside;
-  into.parentKey = target->key;
+  DropPlace into = InsideOf(*target, QRect());
   into.index = static_cast<int>(target->children.size());
   const bool container = target->parentKey.isEmpty() || FactsOfClass(target->cls).capacity != 0;
   DropAnswer inside;
