@@ -24,6 +24,7 @@ namespace bxw {
 namespace {
 
 const QString kWindow = QStringLiteral("window");
+const QString kDialogs = QStringLiteral("dialogs");
 
 // The keys in tree order, leaving out those below another of them (they go with it).
 QStringList TopsInTreeOrder(const DesignTree& tree, const QStringList& keys) {
@@ -266,7 +267,8 @@ bool Designer::RecountSelection() {
   QStringList extra;
   for (QTreeWidgetItem* item : tree->selectedItems()) {
     const QString key = TreeView::KeyOf(item);
-    if (key != selectedKey_ && Tree().Contains(key)) extra << key;
+    // The root never goes along with other objects: nothing that several take can take it.
+    if (key != selectedKey_ && key != kDialogs && Tree().Contains(key)) extra << key;
   }
   extra = TopsInTreeOrder(Tree(), extra);
   // A Ctrl+click that takes the current object out leaves the first of the others current.
