@@ -44,7 +44,8 @@ struct CommandInfo {
 
 constexpr QKeyCombination kNone = Qt::Key_unknown;
 
-// The classes the add sub-menu offers, in their menu order.
+}  // namespace
+
 const std::vector<const schema::ClassEntry*>& AddMenuClasses() {
   static const std::vector<const schema::ClassEntry*> classes = [] {
     std::vector<const schema::ClassEntry*> out;
@@ -57,6 +58,8 @@ const std::vector<const schema::ClassEntry*>& AddMenuClasses() {
   }();
   return classes;
 }
+
+namespace {
 
 std::vector<CommandInfo> CommandTable() {
   std::vector<CommandInfo> table = {

@@ -5,9 +5,11 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <vector>
 
 #include "model/design_tree.h"
 #include "model/settings.h"
+#include "schema/catalogue.h"
 
 class QAction;
 class QMenu;
@@ -68,6 +70,9 @@ struct MenuState {
   bool canTestWindow = false;  // a window is previewed
   bool xmlShown = false;       // the "XML" tool window is open
 };
+
+// The classes the add sub-menu offers, in their menu order (the Gadgets palette's order too).
+const std::vector<const schema::ClassEntry*>& AddMenuClasses();
 
 // Whether the command can be chosen in this state: the one rule for every command's item.
 bool CommandEnabled(Command command, const MenuState& state);

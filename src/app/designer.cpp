@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "app/design_file_watch.h"
+#include "app/palette_window.h"
 #include "app/settings_file.h"
 #include "app/windows.h"
 #include "app/xml_pane.h"
@@ -295,7 +296,8 @@ void Designer::WireWindows() {
       Tree(), schema_, requesters_, random_, metrics_, shell_.PropertiesArea(), shell_.HelpText(),
       shell_.PropertiesWindow(), shell_.HelpFont(), shell_.EditorFont(),
       [this](int delayMs) { SchedulePreviewRebuild(delayMs); },
-      [this](SetAttributeEdit edit) { Apply(std::move(edit), EditSource::Properties); }});
+      [this](SetAttributeEdit edit) { Apply(std::move(edit), EditSource::Properties); },
+      [this](std::vector<SetAttributeEdit> edits) { SetOnSeveral(std::move(edits)); }});
   shell_.onPropertiesResized = [this] {
     if (panel_) panel_->RelayoutProperties();
   };
@@ -307,9 +309,12 @@ void Designer::WireWindows() {
           m->setWindowTitle(status.isEmpty() ? kTitleBase
                                              : kTitleBase + QStringLiteral(": ") + status);
       },
-      [this](const QString& name) { PickInPreview(name); }});
+      [this](const QString& name) { PickInPreview(name); },
+      [this](PreviewSurface* surface) { WireSurface(surface); }});
+  OpenPalette();
   xmlPane_ = std::make_unique<XmlPane>(XmlPaneHost{
-      Tree(), schema_, shell_.Area(), shell_.PropertiesWindow(),
+      Tree(), schema_, shell_.Area(),
+      paletteWindow_ ? static_cast<QMdiSubWindow*>(paletteWindow_) : shell_.PropertiesWindow(),
       QSize(metrics_.tree.width() * 2, metrics_.tree.height()), shell_.HelpFont(),
       XmlPaneStatePath(settingsPath_), [this] { return selectedKey_; },
       [this](const QString& key) { Select(key); },
@@ -354,6 +359,7 @@ bool Designer::eventFilter(QObject* watched, QEvent* event) {
 // The keys that move the focus between the windows and through the Properties rows, so that
 // every attribute can be set without a mouse.
 bool Designer::FocusKey(QKeyEvent* key, QWidget* focus) {
+  if (SurfaceKey(key, focus)) return true;
   const bool ctrl = key->modifiers().testFlag(Qt::ControlModifier);
   const bool tab = key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab;
   const bool back = key->key() == Qt::Key_Backtab || key->modifiers().testFlag(Qt::ShiftModifier);
@@ -380,13 +386,15 @@ Designer::FocusPlace Designer::FocusedPlace() const {
   if (!focus) return FocusPlace::Tree;
   if (shell_.PropertiesWindow() && shell_.PropertiesWindow()->isAncestorOf(focus))
     return FocusPlace::Properties;
+  if (paletteWindow_ && paletteWindow_->isAncestorOf(focus)) return FocusPlace::Palette;
   const QWidget* frame = preview_ ? preview_->Frame() : nullptr;
   if (frame && (frame == focus || frame->isAncestorOf(focus))) return FocusPlace::Preview;
   return FocusPlace::Tree;
 }
 
 void Designer::CycleFocus(int step) {
-  // Tree, Properties, preview, round again; the preview only while a window is shown.
+  // Tree, Properties, preview, round again; the preview only while a window is shown. (From the
+  // palette, which plain Tab reaches, it goes on as from the tree.)
   const bool preview = preview_ && preview_->Frame() && preview_->Window();
   std::vector<FocusPlace> order{FocusPlace::Tree, FocusPlace::Properties};
   if (preview) order.push_back(FocusPlace::Preview);
@@ -407,6 +415,13 @@ void Designer::FocusWindow(FocusPlace place) {
       // The row the user was in comes back with the window; otherwise the first row.
       if (panel_ && panel_->EditorOf(QApplication::focusWidget())) return;
       if (!panel_ || !panel_->FocusRow(1)) shell_.PropertiesWindow()->setFocus();
+      return;
+    case FocusPlace::Palette:
+      if (area && paletteWindow_) area->setActiveSubWindow(paletteWindow_);
+      if (palette_) {
+        palette_->Filter()->setFocus(Qt::ShortcutFocusReason);
+        palette_->Filter()->selectAll();
+      }
       return;
     case FocusPlace::Preview:
       if (PreviewSubWindow* frame = preview_ ? preview_->Frame() : nullptr) {
@@ -432,12 +447,24 @@ EditOutcome Designer::Apply(Edit edit, EditSource source, const QString& descrip
   if (replacing && treeView_) expandedBefore = treeView_->CollectExpandedState();
   const QString selectedBefore = selectedKey_;
   const auto* set = std::get_if<SetAttributeEdit>(&edit);
-  const bool typed = set && set->typed;
+  bool typed = set && set->typed;
+  // Typing one value into several objects at once is one step too.
+  QString typedAttribute;
+  if (const auto* all = std::get_if<CompoundEdit>(&edit); all && !all->edits.empty()) {
+    const auto* first = std::get_if<SetAttributeEdit>(&all->edits.front());
+    typed = first && first->typed &&
+            std::all_of(all->edits.begin(), all->edits.end(), [first](const Edit& part) {
+              const auto* s = std::get_if<SetAttributeEdit>(&part);
+              return s && s->typed && s->name == first->name;
+            });
+    if (typed) typedAttribute = first->name;
+  }
 
   EditOutcome out = editor_.Apply(std::move(edit));
   if (out.refusal) ShowRefusal(*out.refusal);
   if (!out.changed) return out;
   out.expand << alsoExpand;
+  if (!typedAttribute.isEmpty()) out.attribute = typedAttribute;
   const QString text = description.isEmpty() ? Describe(out, Tree()) : description;
   auto* command = new EditCommand(*this, std::move(out.inverse), text, out, typed, saveGeneration_);
   if (replacing) command->RememberView(std::move(expandedBefore), selectedBefore);
@@ -645,7 +672,11 @@ void Designer::AfterSelectionChanged() {
   const DesignObject* window = OwningWindow(Tree(), selectedKey_);
   const QString key = window ? window->key : QString();
   if (key != previewedKey_) RebuildPreview(window);
-  ShowProperties(SelectedObject());
+  RecountSelection();  // a new current object may end or change a selection of several
+  if (extraSelected_.isEmpty())
+    ShowProperties(SelectedObject());
+  else
+    ShowSeveral();
   OutlineSelection();
   if (xmlPane_) xmlPane_->SelectionChanged();
 }
@@ -654,11 +685,17 @@ void Designer::OutlineSelection() {
   if (!preview_) return;
   const DesignObject* o = SelectedObject();
   preview_->ShowSelection(o ? GetAttribute(*o, kName) : QString());
+  QStringList others;
+  for (const QString& key : extraSelected_) others << NameIn(Tree(), key);
+  preview_->ShowAlsoSelected(others);
 }
 
 void Designer::PickInPreview(const QString& name) {
   const QString key = NameKey(name);
-  if (Tree().Contains(key) && key != selectedKey_) Select(key);
+  // One of several selected objects keeps them all (a drag may take them); a click without a
+  // drag selects it alone when the button is released.
+  const bool ofSeveral = SeveralSelected() && SelectedKeys().contains(key);
+  if (Tree().Contains(key) && key != selectedKey_ && !ofSeveral) Select(key);
   // The keyboard goes back to the tree, where the shortcuts work.
   if (ToolSubWindow* w = shell_.TreeWindow()) shell_.Area()->setActiveSubWindow(w);
   if (DesignTreeWidget* tree = shell_.TreeControl()) tree->setFocus(Qt::MouseFocusReason);

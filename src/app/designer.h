@@ -27,6 +27,7 @@
 class QKeyEvent;
 class QLabel;
 class QMenu;
+class QMimeData;
 class QMdiArea;
 class QScrollArea;
 class QTreeWidgetItem;
@@ -39,8 +40,12 @@ class ToolSubWindow;
 class DesignTreeWidget;
 class TreeRenameDelegate;
 class PreviewHost;
+class PreviewSurface;
 class DesignFileWatch;
 class XmlPane;
+class PaletteWidget;
+struct DragPayload;
+struct DropPlace;
 
 struct DesignerOptions {
   QString settingsPath;  // read and written when given; empty: found from the program's path
@@ -190,9 +195,34 @@ public:
   // The "XML" tool window: the source of the window that holds the selection, editable.
   XmlPane* XmlSource() const { return xmlPane_.get(); }
 
-  // Where the keyboard is: the tree, the Properties rows or the preview. Ctrl+Tab (Ctrl+Shift+Tab)
-  // moves it on (back) in that order.
-  enum class FocusPlace { Tree, Properties, Preview };
+  // ---- the design surface: palette, drops, moves on the preview, several objects at once ----
+  // The "Gadgets" tool window and its palette.
+  ToolSubWindow* PaletteWindow() const { return paletteWindow_; }
+  PaletteWidget* Palette() const { return palette_; }
+  // A drag over the previewed window at the point (window client coordinates): shows the
+  // insertion marker where the drop would land, or the reason in the help line; answers whether
+  // there is a place.
+  bool PreviewDragOver(QPoint at, const DragPayload& payload);
+  // Drops there: one edit (an add or a move), the object selected. The edit runs once the event
+  // that dropped is done, since the preview it was dropped on is rebuilt by it.
+  void DropOnPreview(QPoint at, const DragPayload& payload);
+  void EndPreviewDrag();
+  // What a drag of the object carries: the whole selection when the object is in it.
+  DragPayload DragOf(const QString& key) const;
+  // The selection with the objects added by Ctrl+click and Shift+click: the current object
+  // first, then the others in tree order. One key when one object is selected.
+  QStringList SelectedKeys() const;
+  // Ctrl+click on the preview: adds the object to the selection or takes it out.
+  void ToggleSelected(const QString& key);
+  // Alt+Up / Alt+Down: the selected object before its previous sibling / after its next one.
+  void MoveSelectedAmongSiblings(int step);
+  // Delete, Cut and Copy of several objects at once.
+  bool SeveralSelected() const { return extraSelected_.size() > 0; }
+
+  // Where the keyboard is: the tree, the palette, the Properties rows or the preview. Ctrl+Tab
+  // (Ctrl+Shift+Tab) moves it on (back) from the tree to the Properties to the preview; Tab from
+  // the tree to the palette to the Properties, Ctrl+Shift+P to the palette.
+  enum class FocusPlace { Tree, Properties, Preview, Palette };
   FocusPlace FocusedPlace() const;
   void CycleFocus(int step);
   void FocusWindow(FocusPlace place);
@@ -219,6 +249,22 @@ private:
   MenuState CurrentMenuState() const;
   // What each command's action runs.
   void BindCommands();
+  // The design surface's windows and handlers (designer_surface.cpp).
+  void OpenPalette();
+  void WireSurface(PreviewSurface* surface);
+  void ApplyDrop(const DropPlace& place, const DragPayload& payload);
+  bool TreeDragOver(const QPoint& viewportPos, const QMimeData* mime);
+  void TreeDrop(const QPoint& viewportPos, const QMimeData* mime);
+  // The tree's own item drag over the preview (positions in the tree's viewport): shows the
+  // marker there, or with drop set drops there; false when the point is not over the preview.
+  bool TreeDragOverPreview(const QPoint& viewportPos, bool drop);
+  void OnTreeSelectionChanged();
+  // Reads the objects selected besides the current one from the tree; answers whether they
+  // changed.
+  bool RecountSelection();
+  void ShowSeveral();
+  bool SurfaceKey(QKeyEvent* key, QWidget* focus);
+  void SetOnSeveral(std::vector<SetAttributeEdit> edits);
 
   Requesters& requesters_;
   Clock& clock_;
@@ -261,6 +307,12 @@ private:
   std::unique_ptr<PropertiesPanel> panel_;
   std::unique_ptr<DesignFileWatch> fileWatch_;
   std::unique_ptr<XmlPane> xmlPane_;
+  ToolSubWindow* paletteWindow_ = nullptr;
+  PaletteWidget* palette_ = nullptr;
+  std::unique_ptr<DragPayload> surfaceMove_;  // what a move on the preview carries
+  QString helpBeforeDrag_;
+  bool dragHelpShown_ = false;
+  QStringList extraSelected_;  // selected besides selectedKey_, in tree order
 };
 
 }  // namespace bxw

@@ -8,6 +8,7 @@
 #include "app/designer.h"
 #include "app/windows.h"
 #include "app/xml_pane.h"
+#include "model/drop_place.h"
 #include "model/drop_rules.h"
 #include "preview/preview_host.h"
 #include "app/workflows/file_commands.h"
@@ -18,6 +19,7 @@ namespace bxw {
 
 namespace {
 const QString kName = QStringLiteral("name");
+const QString kDialogs = QStringLiteral("dialogs");
 }  // namespace
 
 // ---- tree view ---------------------------------------------------------------------------------
@@ -49,7 +51,9 @@ void Designer::BeginItemDrag(const QString& key) {
 
 void Designer::DragMove(const QPoint& viewportPos) {
   if (!dragging_ || !TreeControl()) return;
-  QTreeWidgetItem* under = TreeControl()->itemAt(viewportPos);
+  // Over the preview the drop goes where its insertion marker shows.
+  const bool overPreview = TreeDragOverPreview(viewportPos, false);
+  QTreeWidgetItem* under = overPreview ? nullptr : TreeControl()->itemAt(viewportPos);
   const QString key = TreeView::KeyOf(under);
   if (key == dropTargetKey_) return;
   if (QTreeWidgetItem* old = ItemForKey(dropTargetKey_)) old->setData(0, Qt::BackgroundRole, {});
@@ -61,6 +65,14 @@ void Designer::DragMove(const QPoint& viewportPos) {
 void Designer::DropItem(const QPoint& viewportPos) {
   if (!dragging_) return;
   dragging_ = false;
+  if (draggedKey_ != kDialogs && Tree().Contains(draggedKey_) &&
+      TreeDragOverPreview(viewportPos, true)) {
+    if (TreeControl()) TreeControl()->unsetCursor();
+    if (QTreeWidgetItem* old = ItemForKey(dropTargetKey_)) old->setData(0, Qt::BackgroundRole, {});
+    dropTargetKey_.clear();
+    draggedKey_.clear();
+    return;
+  }
   DragMove(viewportPos);
   const QString targetKey = dropTargetKey_;
   if (TreeControl()) TreeControl()->unsetCursor();
@@ -75,9 +87,22 @@ void Designer::DropItem(const QPoint& viewportPos) {
   const DropDecision d = DecideDrop(Tree(), source, targetKey);
   if (d.move && d.asChild) alsoExpand << targetKey;
   if (d.move) {
-    if (std::optional<MoveEdit> move =
-            ResolveMove(Tree(), source, targetKey, d.asChild, d.position))
-      if (Apply(std::move(*move), EditSource::Command, {}, alsoExpand).changed) return;
+    std::optional<MoveEdit> move = ResolveMove(Tree(), source, targetKey, d.asChild, d.position);
+    const DragPayload all = DragOf(source);
+    if (move && all.keys.size() > 1) {
+      // Several selected objects go together where the dragged one would, in their order.
+      const DesignObject* parent = Tree().Find(move->parentKey);
+      QStringList rest = parent->children;
+      rest.removeOne(source);
+      DropPlace place;
+      place.parentKey = parent->key;
+      place.index = move->index < 0 || move->index >= rest.size()
+                        ? static_cast<int>(parent->children.size())
+                        : static_cast<int>(parent->children.indexOf(rest[move->index]));
+      ApplyDrop(place, all);
+      return;
+    }
+    if (move && Apply(std::move(*move), EditSource::Command, {}, alsoExpand).changed) return;
   }
   // A refused drop (or one that changes nothing) still refreshes: the dragged object stays
   // selected, and the help line says which rule refused it.
@@ -104,6 +129,14 @@ void Designer::DeleteCommand(bool skipQuestion) {
       !requesters_.AskYesNo(QStringLiteral("Delete item (") + key + QLatin1Char(')'),
                             QStringLiteral("Delete selected object?"), MessageIcon::Information))
     return;
+  if (SeveralSelected()) {
+    // Several objects go as one step; the root is never among what can be deleted.
+    CompoundEdit all;
+    for (const QString& k : DragOf(key).keys)
+      if (k != QLatin1String("dialogs")) all.edits.emplace_back(DeleteEdit{k});
+    Apply(std::move(all), EditSource::Command);
+    return;
+  }
   Apply(DeleteEdit{key}, EditSource::Command);
 }
 
@@ -144,7 +177,10 @@ bool Designer::RenameObject(const std::optional<QString>& edited) {
 void Designer::CopyCommand() {
   SelectionContext c;
   if (!SelectionContextNow(c) || !CanCopy(c)) return;
-  clipboard_.Copy(Tree(), SelectedKey());
+  if (SeveralSelected())
+    clipboard_.CopySeveral(Tree(), DragOf(SelectedKey()).keys);
+  else
+    clipboard_.Copy(Tree(), SelectedKey());
 }
 
 void Designer::CutCommand() {
@@ -152,6 +188,14 @@ void Designer::CutCommand() {
   if (!SelectionContextNow(c) || !CanCut(c)) return;
   CopyCommand();
   const QString key = SelectedKey();
+  if (SeveralSelected()) {
+    CompoundEdit all;
+    const QStringList keys = DragOf(key).keys;
+    for (const QString& k : keys) all.edits.emplace_back(DeleteEdit{k});
+    Apply(std::move(all), EditSource::Command,
+          QStringLiteral("Cut %1 objects").arg(keys.size()));
+    return;
+  }
   Apply(DeleteEdit{key}, EditSource::Command,
         QStringLiteral("Cut '") + GetAttribute(*c.selected, kName) + QLatin1Char('\''));
 }
@@ -160,11 +204,21 @@ void Designer::PasteCommand() {
   SelectionContext c;
   if (!SelectionContextNow(c) || !CanPaste(Tree(), c, clipboard_.Object(), clipboard_.Height()))
     return;
-  InsertSubtreeEdit paste;
-  paste.parentKey = SelectedKey();
-  paste.entries = clipboard_.Entries();
-  paste.renameTaken = true;
-  Apply(std::move(paste), EditSource::Command);
+  // Several copied objects go in as one step, in their order.
+  CompoundEdit all;
+  for (std::vector<DesignObject>& entries : clipboard_.Subtrees()) {
+    InsertSubtreeEdit paste;
+    paste.parentKey = SelectedKey();
+    paste.entries = std::move(entries);
+    paste.renameTaken = true;
+    all.edits.emplace_back(std::move(paste));
+  }
+  if (all.edits.size() == 1) {
+    Apply(std::move(all.edits.front()), EditSource::Command);
+    return;
+  }
+  const QString text = QStringLiteral("Paste %1 objects").arg(all.edits.size());
+  Apply(std::move(all), EditSource::Command, text);
 }
 
 // ---- context menu ------------------------------------------------------------------------------

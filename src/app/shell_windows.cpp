@@ -63,6 +63,7 @@ void ShellWindows::Close() {
   MainWindow* doomed = main_;
   main_ = nullptr;
   treeWindow_ = propsWindow_ = nullptr;
+  followers_.clear();
   treeControl_ = nullptr;
   propsArea_ = nullptr;
   helpText_ = nullptr;
@@ -160,6 +161,10 @@ void ShellWindows::Open() {
   mainTimer_.start();
 }
 
+void ShellWindows::AddToolWindow(ToolSubWindow* window, bool followBottom) {
+  followers_.emplace_back(window, followBottom);
+}
+
 void ShellWindows::FitToScreen() {
   if (!main_ || !main_->isVisible()) return;
   const QScreen* screen = main_->screen();
@@ -219,6 +224,8 @@ void ShellWindows::MainRelayout() {
   if (lastMain_.width() != 0 && lastMain_.height() != 0) {
     treeWindow_->move(FollowMainWindow(treeWindow_->pos(), lastMain_, now, false));
     propsWindow_->move(FollowMainWindow(propsWindow_->pos(), lastMain_, now, true));
+    for (const auto& [w, bottom] : followers_)
+      w->move(FollowMainWindow(w->pos(), lastMain_, now, bottom));
   }
   lastMain_ = now;
 }

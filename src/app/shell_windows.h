@@ -5,6 +5,8 @@
 #include <QSize>
 #include <QTimer>
 #include <functional>
+#include <utility>
+#include <vector>
 
 #include "platform/layout_metrics.h"
 
@@ -45,6 +47,10 @@ public:
   void ShowFirstHint(bool show);
   const QFont& EditorFont() const { return editorFont_; }
 
+  // A further tool window, placed by the caller, that follows the main window's right edge (and
+  // its bottom edge with followBottom) as the Properties window does.
+  void AddToolWindow(ToolSubWindow* window, bool followBottom);
+
   // The Properties panel lays its rows out again after its window changed size.
   std::function<void()> onPropertiesResized;
 
@@ -73,6 +79,7 @@ private:
   QTimer mainTimer_, treeTimer_, propsTimer_;
   QSize lastMain_{0, 0}, lastTree_{0, 0}, lastProps_{0, 0};  // 0,0 until the first relayout
   QSize fittedDecoration_{-1, -1};  // the frame the window was last fitted for
+  std::vector<std::pair<ToolSubWindow*, bool>> followers_;  // further tool windows, followBottom
 };
 
 }  // namespace bxw

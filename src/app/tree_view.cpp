@@ -249,7 +249,8 @@ void TreeView::Follow(const EditOutcome& out) {
       Rebuild({QStringLiteral("dialogs")}, QStringLiteral("dialogs"));
       return;
     case EditKind::Compound:
-      FollowCompound(out);
+      // Attributes alone change no item: the items, and which of them are selected, stay.
+      if (out.structural) FollowCompound(out);
       break;
   }
   for (const QString& key : out.expand) Expand(key);

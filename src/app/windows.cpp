@@ -11,6 +11,8 @@
 #include <QMouseEvent>
 #include <QUrl>
 
+#include "app/palette_window.h"
+
 namespace bxw {
 
 QStringList DroppedFiles(const QMimeData* mime) {
@@ -91,6 +93,40 @@ DesignTreeWidget::DesignTreeWidget(QWidget* parent) : QTreeWidget(parent) {
   // Labels are edited only through the Rename command, never by a click.
   setEditTriggers(QAbstractItemView::NoEditTriggers);
   setContextMenuPolicy(Qt::DefaultContextMenu);
+  viewport()->setAcceptDrops(true);
+}
+
+// Files dropped on the tree go on to its window, which imports them.
+void DesignTreeWidget::dragEnterEvent(QDragEnterEvent* event) {
+  if (onDragOver && event->mimeData()->hasFormat(kClassMimeType)) {
+    onDragOver(event->position().toPoint(), event->mimeData());
+    event->acceptProposedAction();
+    return;
+  }
+  event->ignore();
+}
+
+void DesignTreeWidget::dragMoveEvent(QDragMoveEvent* event) {
+  if (onDragOver && !event->mimeData()->hasUrls() &&
+      onDragOver(event->position().toPoint(), event->mimeData()))
+    event->acceptProposedAction();
+  else
+    event->ignore();
+}
+
+void DesignTreeWidget::dragLeaveEvent(QDragLeaveEvent* event) {
+  event->accept();
+  if (onDragEnd) onDragEnd();
+}
+
+void DesignTreeWidget::dropEvent(QDropEvent* event) {
+  if (event->mimeData()->hasUrls() || !onDropAt) {
+    event->ignore();
+    return;
+  }
+  event->acceptProposedAction();
+  onDropAt(event->position().toPoint(), event->mimeData());
+  if (onDragEnd) onDragEnd();
 }
 
 void DesignTreeWidget::keyReleaseEvent(QKeyEvent* event) {
@@ -110,6 +146,14 @@ namespace bxw {
 void DesignTreeWidget::mousePressEvent(QMouseEvent* event) {
   pressItem_ = event->button() == Qt::LeftButton ? itemAt(event->position().toPoint()) : nullptr;
   pressPos_ = event->position().toPoint();
+  // A press on one of several selected items keeps them all, so that a drag takes them all; a
+  // click without a drag selects that item alone, at the release.
+  keepSelection_ = pressItem_ && pressItem_->isSelected() && selectedItems().size() > 1 &&
+                   event->modifiers() == Qt::NoModifier;
+  if (keepSelection_) {
+    event->accept();
+    return;
+  }
   QTreeWidget::mousePressEvent(event);
 }
 
@@ -125,11 +169,21 @@ void DesignTreeWidget::mouseMoveEvent(QMouseEvent* event) {
     if (onDragMove) onDragMove(pos);
     return;
   }
+  if (keepSelection_) return;  // the view never saw the press: it must not extend a selection
   QTreeWidget::mouseMoveEvent(event);
 }
 
 void DesignTreeWidget::mouseReleaseEvent(QMouseEvent* event) {
+  QTreeWidgetItem* pressed = pressItem_;
   pressItem_ = nullptr;
+  if (keepSelection_) {
+    keepSelection_ = false;
+    if (!(dragging && dragging())) {
+      if (pressed) setCurrentItem(pressed);
+      event->accept();
+      return;
+    }
+  }
   if (event->button() == Qt::LeftButton && dragging && dragging()) {
     if (onDrop) onDrop(event->position().toPoint());
     return;

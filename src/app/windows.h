@@ -74,9 +74,18 @@ public:
   std::function<void(const QPoint&)> onDragMove;
   std::function<void(const QPoint&)> onDrop;
   std::function<bool()> dragging;
+  // Drags from elsewhere (the palette's classes): onDragOver answers whether the item under the
+  // point takes what is dragged; onDropAt drops it there.
+  std::function<bool(const QPoint&, const QMimeData*)> onDragOver;
+  std::function<void(const QPoint&, const QMimeData*)> onDropAt;
+  std::function<void()> onDragEnd;
 
 protected:
   void keyReleaseEvent(QKeyEvent* event) override;
+  void dragEnterEvent(QDragEnterEvent* event) override;
+  void dragMoveEvent(QDragMoveEvent* event) override;
+  void dragLeaveEvent(QDragLeaveEvent* event) override;
+  void dropEvent(QDropEvent* event) override;
   void contextMenuEvent(QContextMenuEvent* event) override;
   void mousePressEvent(QMouseEvent* event) override;
   void mouseMoveEvent(QMouseEvent* event) override;
@@ -85,6 +94,7 @@ protected:
 private:
   QPoint pressPos_;
   QTreeWidgetItem* pressItem_ = nullptr;
+  bool keepSelection_ = false;  // pressed on one of several selected items
 };
 
 QStringList DroppedFiles(const QMimeData* mime);

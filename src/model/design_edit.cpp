@@ -344,12 +344,14 @@ EditOutcome DesignEditor::AddObject(AddObjectEdit& e) {
   const DesignObject* made = DesignBuilder::CreateIn(*tree_, e.parentKey, e.cls, e.requestedName,
                                                      nullptr, kLast, true, e.noCaptions);
   if (!made) return out;
+  const int last = tree_->ChildCount(made->parentKey) - 1;
+  if (e.index >= 0 && e.index < last) tree_->MoveNodeTo(made->key, made->parentKey, e.index);
   out.changed = true;
   out.kind = EditKind::Add;
   out.structural = true;
   out.key = out.select = made->key;
   out.newParent = made->parentKey;
-  out.newIndex = tree_->ChildCount(made->parentKey) - 1;
+  out.newIndex = tree_->IndexInParent(made->key);
   out.inverse = DeleteEdit{made->key};
   return out;
 }

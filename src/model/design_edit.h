@@ -22,12 +22,13 @@
 namespace bxw {
 
 // A new object named by the naming rule (class + counter, or requestedName with "_c" + counter
-// when taken), last under its parent, with the class defaults.
+// when taken), at index of its parent's children (-1: last), with the class defaults.
 struct AddObjectEdit {
   QString parentKey;
   QString cls;
   QString requestedName;
   bool noCaptions = false;  // "Empty text for new objects"
+  int index = -1;
 };
 
 // The object and everything below it. The root cannot be deleted.

@@ -93,6 +93,11 @@ void PreviewHost::ShowSelection(const QString& name) {
   if (surface_) surface_->SetSelected(name);
 }
 
+void PreviewHost::ShowAlsoSelected(const QStringList& names) {
+  alsoSelected_ = names;
+  if (surface_) surface_->SetAlsoSelected(names);
+}
+
 QWidget* PreviewHost::Window() const {
   return dialog_ ? runtime_.WindowID(runtime_.DialogWindow(dialog_)) : nullptr;
 }
@@ -257,6 +262,8 @@ int PreviewHost::Rebuild(const DesignObject* window) {
     surface_ = new PreviewSurface(runtime_, dialog_, w);
     surface_->onPick = in_.onPick;
     surface_->SetSelected(selection_);
+    surface_->SetAlsoSelected(alsoSelected_);
+    if (in_.onSurface) in_.onSurface(surface_);
   }
   // Keyboard focus goes back to where it was (the tree or the Properties panel).
   if (active && in_.area) in_.area->setActiveSubWindow(active);

@@ -54,6 +54,8 @@ public:
     std::function<void(const QString& status)> setStatus;
     // A click in the preview picked the object with this name.
     std::function<void(const QString& name)> onPick;
+    // A new design surface was made (every rebuild makes one): its other handlers are set here.
+    std::function<void(PreviewSurface* surface)> onSurface;
   };
 
   explicit PreviewHost(Inputs inputs);
@@ -77,6 +79,8 @@ public:
   PreviewSurface* Surface() const { return surface_; }
   // Outlines the object with this name (the selection), empty for none; kept across rebuilds.
   void ShowSelection(const QString& name);
+  // Further selected objects, outlined too; kept across rebuilds.
+  void ShowAlsoSelected(const QStringList& names);
 
   // The window as the finished program shows it: a live, resizable top-level window laid out by
   // the runtime, controls working, over the designer until it is closed (or Esc). False when the
@@ -111,6 +115,7 @@ private:
   QPointer<QLabel> message_;
   QSize decoration_;  // what the frame adds around the window; invalid until measured
   QString selection_;
+  QStringList alsoSelected_;
   QString previewedKey_;
   bool failed_ = false;
   PreviewTables tables_;

@@ -3,6 +3,8 @@
 
 #include <QAbstractScrollArea>
 #include <QApplication>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -11,6 +13,7 @@
 
 #include "dialog/dialog_object.h"
 #include "dialog/dialog_runtime.h"
+#include "platform/name_key.h"
 #include "platform/widgets/control_factory.h"
 
 namespace bxw {
@@ -21,6 +24,7 @@ PreviewSurface::PreviewSurface(const dialog::DialogRuntime& runtime, int dialog,
   setFocusPolicy(Qt::NoFocus);
   setMouseTracking(true);
   setAttribute(Qt::WA_NoSystemBackground);
+  setAcceptDrops(true);
   setGeometry(window->rect());
   window->installEventFilter(this);
   raise();
@@ -67,6 +71,37 @@ QRect PreviewSurface::NodeRect(int node) {
 
 int PreviewSurface::NodeAt(QPoint at) {
   return dialog::HitTest(Tree(), at.x(), at.y());
+}
+
+void PreviewSurface::SetAlsoSelected(const QStringList& names) {
+  if (names == also_) return;
+  also_ = names;
+  update();
+}
+
+void PreviewSurface::SetMarker(const QRect& rect, bool line) {
+  if (rect == marker_ && line == markerLine_) return;
+  // Only the old and the new marker's area are painted again: the marker follows every move.
+  update(marker_.adjusted(-2, -2, 2, 2));
+  marker_ = rect;
+  markerLine_ = line;
+  update(marker_.adjusted(-2, -2, 2, 2));
+}
+
+SurfaceLayout PreviewSurface::Layout() {
+  const dialog::HitTree& t = Tree();
+  SurfaceLayout layout;
+  layout.items.reserve(t.nodes.size());
+  for (const dialog::HitNode& n : t.nodes) {
+    SurfaceItem item;
+    if (n.object && n.object->hasName) item.key = NameKey(n.object->name);
+    item.parent = n.parent;
+    const QRect r(n.rect.x, n.rect.y, n.rect.w, n.rect.h);
+    item.rect = r.intersected(QRect(n.clip.x, n.clip.y, n.clip.w, n.clip.h));
+    item.visible = n.visible;
+    layout.items.push_back(std::move(item));
+  }
+  return layout;
 }
 
 void PreviewSurface::SetSelected(const QString& name) {
@@ -151,6 +186,24 @@ void PreviewSurface::paintEvent(QPaintEvent*) {
     p.setBrush(Qt::NoBrush);
     p.drawRect(frame(hover));
   }
+  for (const QString& name : also_) {
+    const QRect other = NodeRect(dialog::HitNodeByName(Tree(), name));
+    if (other.isEmpty()) continue;
+    p.setPen(QPen(colour, 2));
+    p.setBrush(Qt::NoBrush);
+    p.drawRect(frame(other).adjusted(0, 0, -1, -1));
+  }
+  if (!marker_.isEmpty()) {
+    QColor fill = colour;
+    if (markerLine_) {
+      p.fillRect(marker_, colour);
+    } else {
+      fill.setAlpha(50);
+      p.setPen(QPen(colour, 2, Qt::DashLine));
+      p.setBrush(fill);
+      p.drawRect(marker_.adjusted(1, 1, -1, -1));
+    }
+  }
   if (selected.isEmpty()) return;
   const QRect r = frame(selected);
   p.setPen(QPen(colour, 2));
@@ -169,6 +222,12 @@ void PreviewSurface::paintEvent(QPaintEvent*) {
 void PreviewSurface::mousePressEvent(QMouseEvent* event) {
   event->accept();  // no control beneath gets it
   if (event->button() != Qt::LeftButton) return;
+  pressed_.clear();
+  if (event->modifiers().testFlag(Qt::ControlModifier)) {
+    const int node = NodeAt(event->position().toPoint());
+    if (node >= 0 && onToggle) onToggle(NameOf(node));
+    return;
+  }
   // A tab's header picks the tab (and shows its page), not the panel around it.
   const QString tab = TabHeaderAt(event->position().toPoint());
   if (!tab.isEmpty()) {
@@ -179,15 +238,74 @@ void PreviewSurface::mousePressEvent(QMouseEvent* event) {
   }
   const int node = NodeAt(event->position().toPoint());
   if (node < 0) return;
-  if (onPick) onPick(NameOf(node));
+  pressed_ = NameOf(node);
+  pressAt_ = event->position().toPoint();
+  if (onPick) onPick(pressed_);
 }
 
 void PreviewSurface::mouseMoveEvent(QMouseEvent* event) {
   event->accept();
+  const QPoint at = event->position().toPoint();
+  if (!pressed_.isEmpty() && !moving_ && event->buttons().testFlag(Qt::LeftButton) &&
+      (at - pressAt_).manhattanLength() >= QApplication::startDragDistance()) {
+    moving_ = onMoveStart && onMoveStart(pressed_);
+    if (moving_) setCursor(Qt::ClosedHandCursor);
+    else pressed_.clear();
+  }
+  if (moving_) {
+    if (onDragOver) onDragOver(at, nullptr);
+    return;
+  }
   const int node = NodeAt(event->position().toPoint());
   if (node == hover_) return;
   hover_ = node;
   update();
+}
+
+void PreviewSurface::mouseReleaseEvent(QMouseEvent* event) {
+  event->accept();
+  if (event->button() != Qt::LeftButton) return;
+  const QString pressed = pressed_;
+  pressed_.clear();
+  if (!moving_) {
+    if (!pressed.isEmpty() && onClick) onClick(pressed);
+    return;
+  }
+  moving_ = false;
+  unsetCursor();
+  if (onDrop) onDrop(event->position().toPoint(), nullptr);
+  SetMarker(QRect(), false);
+  if (onDragEnd) onDragEnd();
+}
+
+void PreviewSurface::dragEnterEvent(QDragEnterEvent* event) {
+  // Taken whenever it carries what the designer knows, so that every move is heard.
+  if (onDragOver &&
+      onDragOver(event->position().toPoint(), event->mimeData()) != DragAnswer::NotOurs)
+    event->acceptProposedAction();
+  else
+    event->ignore();
+}
+
+void PreviewSurface::dragMoveEvent(QDragMoveEvent* event) {
+  // Where nothing can go the drop is refused (the pointer says so), yet moves keep coming.
+  if (onDragOver && onDragOver(event->position().toPoint(), event->mimeData()) == DragAnswer::Place)
+    event->acceptProposedAction();
+  else
+    event->ignore();
+}
+
+void PreviewSurface::dragLeaveEvent(QDragLeaveEvent* event) {
+  event->accept();
+  SetMarker(QRect(), false);
+  if (onDragEnd) onDragEnd();
+}
+
+void PreviewSurface::dropEvent(QDropEvent* event) {
+  event->acceptProposedAction();
+  if (onDrop) onDrop(event->position().toPoint(), event->mimeData());
+  SetMarker(QRect(), false);
+  if (onDragEnd) onDragEnd();
 }
 
 void PreviewSurface::leaveEvent(QEvent*) {

@@ -6,6 +6,9 @@
 #include <functional>
 
 #include "dialog/hit_test.h"
+#include "model/drop_place.h"
+
+class QMimeData;
 
 namespace bxw {
 
@@ -25,9 +28,32 @@ public:
 
   // The object to outline, by name (case-insensitive); empty for none.
   void SetSelected(const QString& name);
+  // Further selected objects, outlined without handles.
+  void SetAlsoSelected(const QStringList& names);
   // A left click picks the object under it: its name (the window's when no child holds the
   // point).
   std::function<void(const QString& name)> onPick;
+  // The button went up on the object it went down on, without a drag.
+  std::function<void(const QString& name)> onClick;
+  // A Ctrl+click adds the object under it to the selection or takes it out.
+  std::function<void(const QString& name)> onToggle;
+
+  // Dragging. A drag from elsewhere (mime set) or the move of the object pressed on (mime null,
+  // begun when onMoveStart answers true) asks onDragOver at every move, which shows the insertion
+  // marker through SetMarker and answers whether it knows what is dragged and whether there is a
+  // place; onDrop ends it there; onDragEnd when it leaves or is given up.
+  std::function<bool(const QString& name)> onMoveStart;
+  enum class DragAnswer { NotOurs, NoPlace, Place };
+  std::function<DragAnswer(QPoint at, const QMimeData* mime)> onDragOver;
+  std::function<void(QPoint at, const QMimeData* mime)> onDrop;
+  std::function<void()> onDragEnd;
+  // The insertion marker: a line (filled) or a cell or inside (framed); an empty rect hides it.
+  void SetMarker(const QRect& rect, bool line);
+  QRect Marker() const { return marker_; }
+  bool MovingObject() const { return moving_; }
+
+  // The laid-out objects as the drop rules read them, keyed by the design's keys.
+  SurfaceLayout Layout();
 
   // The outlines in the window's client coordinates; empty rectangles when there is none.
   QRect SelectedRect();
@@ -42,6 +68,11 @@ protected:
   void mouseMoveEvent(QMouseEvent* event) override;
   void leaveEvent(QEvent* event) override;
   void wheelEvent(QWheelEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
+  void dragEnterEvent(QDragEnterEvent* event) override;
+  void dragMoveEvent(QDragMoveEvent* event) override;
+  void dragLeaveEvent(QDragLeaveEvent* event) override;
+  void dropEvent(QDropEvent* event) override;
 
 private:
   QRect NodeRect(int node);
@@ -58,7 +89,13 @@ private:
   dialog::HitTree tree_;
   bool stale_ = true;
   QString selected_;
+  QStringList also_;
   int hover_ = -1;
+  QRect marker_;
+  bool markerLine_ = false;
+  QString pressed_;  // the object a left press went to, until the button is released
+  QPoint pressAt_;
+  bool moving_ = false;
 };
 
 }  // namespace bxw

@@ -2,6 +2,8 @@
 #include "props/properties_panel.h"
 
 #include <QApplication>
+#include <QCheckBox>
+#include <QHash>
 #include <QEvent>
 #include <QFocusEvent>
 #include <QLabel>
@@ -143,48 +145,46 @@ QStringList PropertiesPanel::RowNamesInOrder() const {
 
 // ---- refresh -----------------------------------------------------------------------------------
 
-void PropertiesPanel::ShowProperties(const DesignObject* object) {
-  refusalShown_ = false;  // a new selection ends the word on the last refusal
-  QString cls, name;
-  if (object) {
-    cls = object->cls;
-    name = GetAttribute(*object, QStringLiteral("name"));
-    QString parentCls, parentName;
-    if (!object->parentKey.isEmpty()) {
-      if (const DesignObject* parent = host_.tree.Find(object->parentKey)) {
-        parentCls = parent->cls;
-        parentName = GetAttribute(*parent, QStringLiteral("name"));
-      }
+std::vector<std::pair<RowId, QString>> PropertiesPanel::RowsOf(const DesignObject& object) const {
+  std::vector<std::pair<RowId, QString>> out;
+  const QString cls = object.cls;
+  QString parentCls, parentName;
+  if (!object.parentKey.isEmpty()) {
+    if (const DesignObject* parent = host_.tree.Find(object.parentKey)) {
+      parentCls = parent->cls;
+      parentName = GetAttribute(*parent, QStringLiteral("name"));
     }
-    const auto attribute = [](const QString& a) { return RowId{RowId::Source::Attribute, a, {}}; };
-    FillPropertyRow(*object, attribute(QStringLiteral("class")), cls);
-    FillPropertyRow(*object, attribute(QStringLiteral("name")), name);
-    FillPropertyRow(*object, attribute(QStringLiteral("childs")),
-                    QString::number(object->children.size()));
-    FillPropertyRow(*object, attribute(QStringLiteral("parent")), parentName);
-
-    for (const QString& a : host_.schema.ClassAttributes(cls)) {
-      if (a == QLatin1String("flags")) {
-        const QString flags = GetAttribute(*object, a).remove(QLatin1Char(' ')) + QLatin1Char('|');
-        for (const QString& k : host_.schema.SuggestedValues(cls, a)) {
-          const bool set = flags.contains(k + QLatin1Char('|'), Qt::CaseInsensitive);
-          FillPropertyRow(*object, RowId{RowId::Source::Flag, k, a},
-                          set ? QStringLiteral("yes") : QStringLiteral("no"));
-        }
-      } else if (a == QLatin1String("name")) {
-        continue;
-      } else if (const schema::AttributeEntry* e = schema::FindAttribute(a); e && e->gridOnly) {
-        // Spans mean something only to a grid parent.
-        if (parentCls == QLatin1String("gridbox"))
-          FillPropertyRow(*object, attribute(a), GetAttribute(*object, a));
-      } else {
-        FillPropertyRow(*object, attribute(a), GetAttribute(*object, a));
-      }
-    }
-    for (const Attribute* kept : KeptAttributes(*object))
-      FillPropertyRow(*object, RowId{RowId::Source::Kept, kept->name, {}}, kept->value);
   }
+  const auto attribute = [](const QString& a) { return RowId{RowId::Source::Attribute, a, {}}; };
+  out.emplace_back(attribute(QStringLiteral("class")), cls);
+  out.emplace_back(attribute(QStringLiteral("name")), GetAttribute(object, QStringLiteral("name")));
+  out.emplace_back(attribute(QStringLiteral("childs")), QString::number(object.children.size()));
+  out.emplace_back(attribute(QStringLiteral("parent")), parentName);
 
+  for (const QString& a : host_.schema.ClassAttributes(cls)) {
+    if (a == QLatin1String("flags")) {
+      const QString flags = GetAttribute(object, a).remove(QLatin1Char(' ')) + QLatin1Char('|');
+      for (const QString& k : host_.schema.SuggestedValues(cls, a)) {
+        const bool set = flags.contains(k + QLatin1Char('|'), Qt::CaseInsensitive);
+        out.emplace_back(RowId{RowId::Source::Flag, k, a},
+                         set ? QStringLiteral("yes") : QStringLiteral("no"));
+      }
+    } else if (a == QLatin1String("name")) {
+      continue;
+    } else if (const schema::AttributeEntry* e = schema::FindAttribute(a); e && e->gridOnly) {
+      // Spans mean something only to a grid parent.
+      if (parentCls == QLatin1String("gridbox"))
+        out.emplace_back(attribute(a), GetAttribute(object, a));
+    } else {
+      out.emplace_back(attribute(a), GetAttribute(object, a));
+    }
+  }
+  for (const Attribute* kept : KeptAttributes(object))
+    out.emplace_back(RowId{RowId::Source::Kept, kept->name, {}}, kept->value);
+  return out;
+}
+
+void PropertiesPanel::SweepRows() {
   for (auto it = rows_.begin(); it != rows_.end();) {
     if (it->second->touched) {
       it->second->touched = false;
@@ -194,11 +194,62 @@ void PropertiesPanel::ShowProperties(const DesignObject* object) {
       DestroyRow(doomed);
     }
   }
+}
+
+void PropertiesPanel::ShowProperties(const DesignObject* object) {
+  refusalShown_ = false;  // a new selection ends the word on the last refusal
+  shared_.clear();
+  QString cls, name;
+  if (object) {
+    cls = object->cls;
+    name = GetAttribute(*object, QStringLiteral("name"));
+    for (const auto& [id, value] : RowsOf(*object)) FillPropertyRow(*object, id, value);
+  }
+  SweepRows();
 
   SetHelpText(object ? name + QStringLiteral(" (") + cls + QLatin1Char(')') : QString());
   if (host_.titleWindow)
     host_.titleWindow->setWindowTitle(object ? QStringLiteral("Properties: ") + name
                                              : QStringLiteral("Properties"));
+  RelayoutProperties();
+}
+
+void PropertiesPanel::ShowShared(const std::vector<const DesignObject*>& objects) {
+  if (objects.size() < 2) {
+    ShowProperties(objects.empty() ? nullptr : objects.front());
+    return;
+  }
+  refusalShown_ = false;
+  shared_.clear();
+  for (const DesignObject* o : objects) shared_ << o->key;
+  std::vector<QHash<QString, QString>> others;
+  for (size_t i = 1; i < objects.size(); ++i) {
+    QHash<QString, QString> values;
+    for (const auto& [id, value] : RowsOf(*objects[i])) values.insert(RowNameOf(id), value);
+    others.push_back(std::move(values));
+  }
+  for (const auto& [id, value] : RowsOf(*objects.front())) {
+    bool everyone = true, same = true;
+    for (const QHash<QString, QString>& values : others) {
+      auto found = values.constFind(RowNameOf(id));
+      if (found == values.constEnd()) {
+        everyone = false;
+        break;
+      }
+      same = same && *found == value;
+    }
+    if (!everyone) continue;
+    FillPropertyRow(*objects.front(), id, same ? value : QString());
+    auto* box = qobject_cast<QCheckBox*>(rows_.at(RowNameOf(id))->editor.data());
+    if (box) {
+      box->setTristate(!same);
+      if (!same) box->setCheckState(Qt::PartiallyChecked);
+    }
+  }
+  SweepRows();
+  const QString several = QStringLiteral("%1 objects").arg(objects.size());
+  SetHelpText(several);
+  if (host_.titleWindow) host_.titleWindow->setWindowTitle(QStringLiteral("Properties: ") + several);
   RelayoutProperties();
 }
 
@@ -215,6 +266,7 @@ void PropertiesPanel::FillPropertyRow(const DesignObject& object, const RowId& i
   row.objectKey = object.key;
   row.touched = true;
   row.id = id;
+  if (auto* box = qobject_cast<QCheckBox*>(row.editor.data())) box->setTristate(false);
   const EditorContext c{object, host_.schema, host_.requesters, row.id, StoredValue(id, object)};
   row.value->Show(c, value);
 }
@@ -440,11 +492,41 @@ void PropertiesPanel::Store(const DesignObject& object, const RowId& id, const Q
   host_.setAttribute(std::move(edit));
 }
 
+void PropertiesPanel::StoreShared(const PropertyRow& row, const RowId& id,
+                                  const EditResult& first, PropertyEvent type) {
+  if (refusalShown_) refusalShown_ = false;
+  if (!host_.setAttributes) return;
+  const bool kept = id.source == RowId::Source::Kept;
+  std::vector<SetAttributeEdit> edits;
+  for (const QString& key : shared_) {
+    const DesignObject* o = host_.tree.Find(key);
+    if (!o) continue;
+    SetAttributeEdit edit;
+    edit.key = key;
+    edit.kept = kept;
+    edit.name = id.StoredAttribute();
+    edit.value = first.value;
+    // A flag goes into (or out of) each object's own set of flags.
+    if (id.source == RowId::Source::Flag && row.value) {
+      const EditorContext c{*o, host_.schema, host_.requesters, id, StoredValue(id, *o)};
+      edit.value = row.value->Read(c, type).value;
+    }
+    edit.typed = typing_;
+    edits.push_back(std::move(edit));
+  }
+  host_.setAttributes(std::move(edits));
+}
+
 void PropertiesPanel::HandleEdit(PropertyRow& row, const DesignObject& object, PropertyEvent type) {
   if (!row.editor || !row.value) return;
   // The row may be rebuilt while the edit is stored: work on copies.
   const RowId id = row.id;
   ValueEditor* editor = row.value.get();
+  // A partly ticked box of several objects ticks them all at the first click.
+  if (auto* box = qobject_cast<QCheckBox*>(row.editor.data()); box && box->isTristate()) {
+    if (box->checkState() == Qt::PartiallyChecked) box->setCheckState(Qt::Checked);
+    box->setTristate(false);
+  }
   const EditorContext c{object, host_.schema, host_.requesters, id, StoredValue(id, object)};
   const EditResult result = editor->Read(c, type);
   switch (result.kind) {
@@ -455,7 +537,10 @@ void PropertiesPanel::HandleEdit(PropertyRow& row, const DesignObject& object, P
       ShowRefusal(result.why);
       return;
     case EditResult::Kind::Store:
-      Store(object, id, result.value);
+      if (shared_.size() > 1)
+        StoreShared(row, id, result, type);
+      else
+        Store(object, id, result.value);
       if (!result.notice.isEmpty()) SetHelpText(result.notice);
       Schedule(result.delayMs);
       return;

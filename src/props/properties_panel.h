@@ -63,6 +63,8 @@ struct PropertiesHost {
   std::function<void(int delayMs)> schedulePreviewRebuild;
   // Stores a value: the panel never changes the design itself.
   std::function<void(SetAttributeEdit edit)> setAttribute;
+  // Stores one value on several objects as one step.
+  std::function<void(std::vector<SetAttributeEdit> edits)> setAttributes;
 };
 
 // The Properties panel: one row per shown attribute, kept alive by name across refreshes, and the
@@ -77,6 +79,12 @@ public:
 
   // Refills the panel for the object, or empties it for none.
   void ShowProperties(const DesignObject* object);
+  // Several objects: the rows they all have, filled from the first; a row whose values differ
+  // shows empty (a flag row partly ticked). An edit sets the value on all of them as one step.
+  // Fewer than two objects: as ShowProperties.
+  void ShowShared(const std::vector<const DesignObject*>& objects);
+  // The objects an edit goes to while several are shown; empty while one is.
+  const QStringList& SharedKeys() const { return shared_; }
   // Places every row for the current width of the scroll area, tab order following the rows.
   void RelayoutProperties();
   void SetHelpText(const QString& text);
@@ -130,6 +138,12 @@ public:
   static constexpr int kMaxGeneratedItems = kMaxGeneratedChoiceItems;
 
 private:
+  // The rows an object shows, with their values, in the order they are filled.
+  std::vector<std::pair<RowId, QString>> RowsOf(const DesignObject& object) const;
+  // Destroys the rows the last fill did not touch.
+  void SweepRows();
+  void StoreShared(const PropertyRow& row, const RowId& id, const EditResult& first,
+                   PropertyEvent type);
   bool eventFilter(QObject* watched, QEvent* event) override;
   void FillPropertyRow(const DesignObject& object, const RowId& id, const QString& value);
   PropertyRow& CreateRow(const RowId& id, EditorKind kind);
@@ -149,6 +163,7 @@ private:
   bool refusalShown_ = false;
   RowTable rows_;
   EditorIndex index_;
+  QStringList shared_;  // the objects shown together, by key; empty for one
 };
 
 }  // namespace bxw
