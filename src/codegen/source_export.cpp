@@ -4,9 +4,13 @@
 #include "codegen/source_export.h"
 
 #include <QSet>
+#include <bit>
+#include <cstdint>
+#include <cstring>
 #include <functional>
 #include <algorithm>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -205,6 +209,54 @@ QString FontFlags(int style) {
   return QString();
 }
 
+// <0, 0 or >0 as a orders before, with or after b by UTF-16 code units, a prefix first. Four code
+// units are compared at a time: names of many windows share long beginnings.
+int CompareCodeUnits(std::u16string_view a, std::u16string_view b) {
+  const size_t n = std::min(a.size(), b.size());
+  size_t i = 0;
+  if constexpr (std::endian::native == std::endian::little) {
+    for (; i + 4 <= n; i += 4) {
+      uint64_t x, y;
+      std::memcpy(&x, a.data() + i, sizeof x);
+      std::memcpy(&y, b.data() + i, sizeof y);
+      if (x != y) {
+        i += size_t(std::countr_zero(x ^ y) / 16);  // the first code unit that differs
+        return int(a[i]) - int(b[i]);
+      }
+    }
+  }
+  for (; i < n; ++i)
+    if (a[i] != b[i]) return int(a[i]) - int(b[i]);
+  return a.size() < b.size() ? -1 : a.size() > b.size() ? 1 : 0;
+}
+
+// The list in the order of QString's operator< (UTF-16 code units, a prefix first). The texts are
+// copied side by side into one buffer and their positions sorted: a million windows would
+// otherwise send each comparison to two places of the heap.
+void SortByCodeUnits(QStringList& list) {
+  qsizetype total = 0;
+  for (const QString& s : list) total += s.size();
+  std::u16string buffer;
+  buffer.reserve(size_t(total));
+  std::vector<std::pair<std::u16string_view, qsizetype>> keys;
+  keys.reserve(size_t(list.size()));
+  for (const QString& s : list) buffer.append(reinterpret_cast<const char16_t*>(s.utf16()), s.size());
+  qsizetype at = 0;
+  for (qsizetype i = 0; i < list.size(); ++i) {
+    keys.emplace_back(std::u16string_view(buffer).substr(size_t(at), size_t(list[i].size())), i);
+    at += list[i].size();
+  }
+  // Equal texts stay in the design's order.
+  std::sort(keys.begin(), keys.end(), [](const auto& a, const auto& b) {
+    const int order = CompareCodeUnits(a.first, b.first);
+    return order != 0 ? order < 0 : a.second < b.second;
+  });
+  QStringList sorted;
+  sorted.reserve(list.size());
+  for (const auto& key : keys) sorted.push_back(std::move(list[key.second]));
+  list = std::move(sorted);
+}
+
 QStringList WindowList(const DesignTree& tree) {
   QStringList windows;
   if (const DesignObject* root = tree.Find(kDialogs)) {
@@ -216,7 +268,7 @@ QStringList WindowList(const DesignTree& tree) {
       if (w) windows << GetAttribute(*w, kName);
     }
   }
-  windows.sort(Qt::CaseSensitive);
+  SortByCodeUnits(windows);
   return windows;
 }
 

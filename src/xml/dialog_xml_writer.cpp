@@ -384,7 +384,19 @@ bool WritesWindowAsMainElement(const DesignTree& tree, const ClassSchema& schema
   return true;
 }
 
+const ClassRecord* DialogXmlWriter::RecordOf(const ClassSchema& schema, const QString& cls) {
+  // Objects of a class share its text, and siblings are mostly of one class: the last answer is
+  // checked before the schema is asked.
+  if (cls.constData() != lastClass_.constData() || cls.size() != lastClass_.size()) {
+    lastClass_ = cls;
+    lastRecord_ = schema.Find(cls);
+  }
+  return lastRecord_;
+}
+
 void DialogXmlWriter::ResetBuildState(XmlBuildMode mode, const QString& windowName) {
+  lastClass_ = QString();
+  lastRecord_ = nullptr;
   horizontalCounter_ = 0;
   verticalCounter_ = 0;
   dpiTable_.clear();
@@ -531,7 +543,7 @@ void DialogXmlWriter::WriteObjectAttributes(const XmlBuildInputs& in, ElementOut
     out.Attribute(name, value);
     written.append(name);
   };
-  if (const ClassRecord* record = in.schema.Find(object.cls)) {
+  if (const ClassRecord* record = RecordOf(in.schema, object.cls)) {
     const QString unset;
     ObjectCollector collector(codeTables_, windowKey, object);
     for (const QString& a : record->attributes) {

@@ -130,6 +130,8 @@ public:
 
 private:
   void ResetBuildState(XmlBuildMode mode, const QString& windowName);
+  // The schema's record of a class, remembered for the next object.
+  const ClassRecord* RecordOf(const ClassSchema& schema, const QString& cls);
   // Walks the design from its root and writes every element into out.
   void WriteDesignTree(const XmlBuildInputs& in, ElementOutput& out);
   // Writes the element of one object; false when the object and its subtree are left out.
@@ -151,6 +153,8 @@ private:
   int verticalCounter_ = 0;
   std::vector<std::pair<QString, QString>> dpiTable_;
   CodeExportTables codeTables_;
+  QString lastClass_;  // held, so that its text cannot be freed and reused by another class
+  const ClassRecord* lastRecord_ = nullptr;
 };
 
 // ---- serialised forms -------------------------------------------------------------------------
