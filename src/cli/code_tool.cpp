@@ -5,7 +5,6 @@
 
 #include "codegen/source_export.h"
 #include "xml/dialog_xml_reader.h"
-#include "platform/atomic_file.h"
 #include "xml/xml_export.h"
 
 namespace bxw {
@@ -66,19 +65,6 @@ bool ImportForCode(const ClassSchema& schema, const QString& file, XmlLoadResult
   return true;
 }
 
-// The file form: a byte order mark and the text as it is composed, replacing the file only once
-// all of it is written.
-bool SaveSource(const QString& path, const std::function<void(const SourceSink&)>& stream,
-                ToolOutput& output) {
-  AtomicFile target(path);
-  if (target.Open() && target.Write(QByteArray("\xEF\xBB\xBF")))
-    stream([&](const QByteArray& piece) { target.Write(piece); });
-  if (target.Commit()) return true;
-  output.err += QStringLiteral("Can't save results to ") + path + QLatin1Char('\n') +
-                target.Reason() + QLatin1Char('\n');
-  return false;
-}
-
 }  // namespace
 
 int CodeCommand(const QStringList& args, const Clock& clock, ToolOutput& output) {
@@ -109,14 +95,17 @@ int CodeCommand(const QStringList& args, const Clock& clock, ToolOutput& output,
   }
   // The text goes out as it is composed: a design of many windows makes a text many times the
   // size of its file, which is never held whole, nor is the document beside the design.
-  auto stream = [&](const SourceSink& sink) {
-    StreamSourceText(design, schema, writer, parsed.options, clock.Now(), build, sink);
-  };
   if (parsed.out.isEmpty()) {
-    stream(standardOutput);
+    StreamSourceText(design, schema, writer, parsed.options, clock.Now(), build, standardOutput);
     return 0;
   }
-  return SaveSource(parsed.out, stream, output) ? 0 : 2;
+  QString reason;
+  if (WriteSourceFile(parsed.out, design, schema, writer, parsed.options, clock.Now(), build,
+                      &reason))
+    return 0;
+  output.err += QStringLiteral("Can't save results to ") + parsed.out + QLatin1Char('\n') + reason +
+                QLatin1Char('\n');
+  return 2;
 }
 
 }  // namespace bxw

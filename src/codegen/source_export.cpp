@@ -18,6 +18,7 @@
 #include "codegen/source_names.h"
 #include "model/value_text.h"
 #include "xml/xml_export.h"
+#include "platform/atomic_file.h"
 #include "platform/value_forms.h"
 #include "platform/name_key.h"
 #include "schema/catalogue.h"
@@ -956,6 +957,18 @@ void StreamSourceText(const DesignTree& tree, const ClassSchema& schema, DialogX
   ComposeInto(out, schema, writer, options, now, build,
               [&](XmlTextSink& xml) { writer.StreamCodeExport(inputs, &xml, {}); });
   out.Finish();
+}
+
+bool WriteSourceFile(const QString& path, const DesignTree& tree, const ClassSchema& schema,
+                     DialogXmlWriter& writer, const SourceOptions& options, const QDateTime& now,
+                     const SourceBuild& build, QString* reason) {
+  AtomicFile target(path);
+  if (target.Open() && target.Write(QByteArray("\xEF\xBB\xBF")))
+    StreamSourceText(tree, schema, writer, options, now, build,
+                     [&](const QByteArray& piece) { target.Write(piece); });
+  if (target.Commit()) return true;
+  if (reason) *reason = target.Reason();
+  return false;
 }
 
 }  // namespace bxw

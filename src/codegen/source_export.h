@@ -72,4 +72,11 @@ void StreamSourceText(const DesignTree& tree, const ClassSchema& schema, DialogX
                       const SourceOptions& options, const QDateTime& now,
                       const SourceBuild& build, const SourceSink& sink);
 
+// The file form of such a build: a byte order mark, then the text as StreamSourceText composes
+// it, replacing the file only once all of it is written. False with the system's reason (when
+// asked for) when the file cannot be written.
+bool WriteSourceFile(const QString& path, const DesignTree& tree, const ClassSchema& schema,
+                     DialogXmlWriter& writer, const SourceOptions& options, const QDateTime& now,
+                     const SourceBuild& build, QString* reason = nullptr);
+
 }  // namespace bxw
