@@ -61,8 +61,10 @@ struct Options {
 Options Parse(int argc, char** argv) {
   Options o;
   for (int i = 1; i + 1 < argc; ++i) {
-    if (std::strcmp(argv[i], "--bxw") == 0) o.builds.push_back(argv[++i]);
-    else if (std::strcmp(argv[i], "--runs") == 0) o.runs = std::max(1, std::atoi(argv[++i]));
+    if (std::strcmp(argv[i], "--bxw") == 0)
+      o.builds.push_back(argv[++i]);
+    else if (std::strcmp(argv[i], "--runs") == 0)
+      o.runs = std::max(1, std::atoi(argv[++i]));
   }
   if (o.builds.empty()) o.builds.push_back(BXW_PATH);
   return o;

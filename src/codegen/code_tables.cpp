@@ -160,10 +160,10 @@ void CodeTableCollector::Divert(const QString& windowKey, const DesignObject& ob
     case schema::SourceUse::FrontColour:
     case schema::SourceUse::BackColour: {
       const bool front = entry->source == schema::SourceUse::FrontColour;
-      Lines().append(QStringLiteral("SetGadgetColor(") + name_ + QStringLiteral(", ") +
-                     (front ? QLatin1String("#PB_Gadget_FrontColor")
-                            : QLatin1String("#PB_Gadget_BackColor")) +
-                     QStringLiteral(", ") + value + QLatin1Char(')'));
+      Lines().append(
+          QStringLiteral("SetGadgetColor(") + name_ + QStringLiteral(", ") +
+          (front ? QLatin1String("#PB_Gadget_FrontColor") : QLatin1String("#PB_Gadget_BackColor")) +
+          QStringLiteral(", ") + value + QLatin1Char(')'));
       tables_.ColourValues.append(value);
       EnterVariable();
       break;

@@ -232,29 +232,47 @@ int CompareCodeUnits(std::u16string_view a, std::u16string_view b) {
 }
 
 // The list in the order of QString's operator< (UTF-16 code units, a prefix first). The texts are
-// copied side by side into one buffer and their positions sorted: a million windows would
-// otherwise send each comparison to two places of the heap.
+// copied side by side into one buffer, and each gets as its key the four code units after the
+// beginning all of them share: most comparisons of a million window names are then one of two
+// numbers held side by side, not of two texts in two places of the heap.
 void SortByCodeUnits(QStringList& list) {
+  struct Entry {
+    uint64_t key;  // four code units from `shared` on, the first highest; 0 past the end
+    std::u16string_view text;
+    qsizetype index;
+  };
   qsizetype total = 0;
   for (const QString& s : list) total += s.size();
   std::u16string buffer;
   buffer.reserve(size_t(total));
-  std::vector<std::pair<std::u16string_view, qsizetype>> keys;
-  keys.reserve(size_t(list.size()));
-  for (const QString& s : list) buffer.append(reinterpret_cast<const char16_t*>(s.utf16()), s.size());
-  qsizetype at = 0;
+  for (const QString& s : list)
+    buffer.append(reinterpret_cast<const char16_t*>(s.utf16()), size_t(s.size()));
+  std::vector<Entry> entries;
+  entries.reserve(size_t(list.size()));
+  size_t at = 0;
   for (qsizetype i = 0; i < list.size(); ++i) {
-    keys.emplace_back(std::u16string_view(buffer).substr(size_t(at), size_t(list[i].size())), i);
-    at += list[i].size();
+    entries.push_back({0, std::u16string_view(buffer).substr(at, size_t(list[i].size())), i});
+    at += size_t(list[i].size());
   }
-  // Equal texts stay in the design's order.
-  std::sort(keys.begin(), keys.end(), [](const auto& a, const auto& b) {
-    const int order = CompareCodeUnits(a.first, b.first);
-    return order != 0 ? order < 0 : a.second < b.second;
+  size_t shared = entries.empty() ? 0 : entries.front().text.size();
+  for (const Entry& e : entries) {
+    size_t k = 0;
+    while (k < shared && k < e.text.size() && e.text[k] == entries.front().text[k]) ++k;
+    shared = k;
+  }
+  // A text that ends is padded with zeros, so that keys order as their texts do; texts whose keys
+  // tie are compared whole, and equal texts stay in the design's order.
+  for (Entry& e : entries)
+    for (size_t k = shared; k < shared + 4; ++k)
+      e.key = e.key << 16 | (k < e.text.size() ? e.text[k] : 0);
+  std::sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) {
+    if (a.key != b.key) return a.key < b.key;
+    const int order = CompareCodeUnits(a.text, b.text);
+    return order != 0 ? order < 0 : a.index < b.index;
   });
   QStringList sorted;
   sorted.reserve(list.size());
-  for (const auto& key : keys) sorted.push_back(std::move(list[key.second]));
+  for (const Entry& e : entries) sorted.push_back(std::move(list[e.index]));
   list = std::move(sorted);
 }
 
@@ -264,8 +282,7 @@ QStringList WindowList(const DesignTree& tree) {
     windows.reserve(root->children.size());
     const bool linked = size_t(root->children.size()) == root->childLinks.size();
     for (qsizetype i = 0; i < root->children.size(); ++i) {
-      const DesignObject* w =
-          linked ? root->childLinks[size_t(i)] : tree.Find(root->children[i]);
+      const DesignObject* w = linked ? root->childLinks[size_t(i)] : tree.Find(root->children[i]);
       if (w) windows << GetAttribute(*w, kName);
     }
   }

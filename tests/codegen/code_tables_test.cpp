@@ -10,12 +10,6 @@
 namespace bxw::test {
 namespace {
 
-QString Compact(const DialogXmlWriter& writer) {
-  QString s = ComposeForSource(*writer.Document());
-  s.replace(QLatin1String("\r\n"), QLatin1String("|"));
-  return s;
-}
-
 TEST(Collection, CodeExportDivertsDesignerOnlyAttributes) {
   DesignFixture f;
   f.Add("dialogs", "window");

@@ -10,13 +10,6 @@
 namespace bxw::test {
 namespace {
 
-// The serialised document without declaration, as one line per element (CR LF kept out).
-QString Compact(const DialogXmlWriter& writer) {
-  QString s = ComposeForSource(*writer.Document());
-  s.replace(QLatin1String("\r\n"), QLatin1String("|"));
-  return s;
-}
-
 TEST(ValueText, ValueOfText) {
   const struct {
     const char* text;
