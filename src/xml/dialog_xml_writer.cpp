@@ -423,9 +423,14 @@ void DialogXmlWriter::WriteObjectAttributes(const XmlBuildInputs& in, ElementOut
   QVarLengthArray<QStringView, 24> written;
   if (const ClassRecord* record = RecordOf(in.schema, object.cls)) {
     const QString unset;
+    // Once every value the object holds is found, the rest of the class's attributes are unset.
+    qsizetype held = std::count_if(object.attributes.begin(), object.attributes.end(),
+                                   [](const Attribute& a) { return !a.kept; });
     for (const QString& a : record->attributes) {
+      if (held == 0 && !flagsOverride) break;
       // Read in place: most attributes of most objects are unset or at their default.
       const QString* found = FindAttribute(object, a);
+      held -= found ? 1 : 0;
       const QString& v = (flagsOverride && a == kFlags) ? *flagsOverride : found ? *found : unset;
       if (v.isEmpty() || IsDefaultValue(a, v)) continue;
       // A name the designer made up is not the file's: it is written only where it is needed.
