@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include <QApplication>
+#include <QCoreApplication>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 #include "bxw_version.h"
 #include "cli/commands.h"
@@ -34,7 +36,15 @@ constexpr const char* kUsage =
 // say nothing about the user's file; bxw's own messages are written to stderr directly.
 void DropQtMessages(QtMsgType, const QMessageLogContext&, const QString&) {}
 
-int Dispatch(const QApplication& app) {
+// The commands that make widgets: the runtime opens the window, with the platform plugin, fonts
+// and style that takes. The others read and write files only and start no more than Qt's core.
+bool MakesWidgets(const char* command) {
+  for (const char* c : {"layout", "render", "hit"})
+    if (std::strcmp(command, c) == 0) return true;
+  return false;
+}
+
+int Dispatch(const QCoreApplication& app) {
   QStringList args = app.arguments();
   args.removeFirst();
   if (args.isEmpty()) {
@@ -67,7 +77,9 @@ int main(int argc, char** argv) {
   // The companion never needs a screen: every command works offscreen.
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   // Never destroyed, like the windows: see the end.
-  const QApplication* app = new QApplication(argc, argv);
+  const QCoreApplication* app = argc > 1 && MakesWidgets(argv[1])
+                                    ? new QApplication(argc, argv)
+                                    : new QCoreApplication(argc, argv);
   int code = Dispatch(*app);
   // Whatever is still buffered (the usage text, the version) must reach standard output too.
   QString reason;

@@ -5,10 +5,67 @@
 
 #include "codegen/source_export.h"
 #include "xml/dialog_xml_reader.h"
-#include "platform/atomic_file.h"
 #include "xml/xml_export.h"
 
 namespace bxw {
+
+namespace {
+
+struct CodeArguments {
+  QString file;
+  QString out;
+  SourceOptions options;
+};
+
+// Reads the command's arguments; false with the message in output when they are not usable.
+bool ParseCodeArguments(const QStringList& args, CodeArguments& parsed, ToolOutput& output) {
+  for (qsizetype i = 0; i < args.size(); ++i) {
+    const QString& a = args[i];
+    if (a == QLatin1String("-o") && i + 1 < args.size() && parsed.out.isEmpty()) {
+      parsed.out = args[++i];
+    } else if (a == QLatin1String("--dpi-patch")) {
+      parsed.options.dpiPatch = true;
+    } else if (a == QLatin1String("--no-loop")) {
+      parsed.options.noLoop = true;
+    } else if (parsed.file.isEmpty() && !a.startsWith(QLatin1Char('-'))) {
+      parsed.file = a;
+    } else {
+      output.err += QStringLiteral("bxw: unexpected argument: ") + a + QLatin1Char('\n');
+      return false;
+    }
+  }
+  if (parsed.file.isEmpty()) {
+    output.err += QStringLiteral("bxw: missing FILE\n");
+    return false;
+  }
+  const QFileInfo info(parsed.file);
+  if (!info.exists() || info.isDir()) {
+    output.err += QStringLiteral("bxw: no such file: ") + parsed.file + QLatin1Char('\n');
+    return false;
+  }
+  return true;
+}
+
+QString UnixLines(QString text) {
+  return text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+}
+
+// Imports the file as the designer does; the warnings go to output, and a design that could not
+// be read answers false with the reason there.
+bool ImportForCode(const ClassSchema& schema, const QString& file, XmlLoadResult& loaded,
+                   ToolOutput& output) {
+  loaded = LoadDialogXmlFile(schema, file);
+  if (loaded.status != XmlLoadStatus::Loaded) {
+    // The reason as the import states it, one line per warning.
+    const QString why = UnixLines(loaded.errorText);
+    output.err += why.endsWith(QLatin1Char('\n')) ? why : why + QLatin1Char('\n');
+    return false;
+  }
+  if (!loaded.errorText.isEmpty()) output.err += UnixLines(loaded.errorText);
+  return true;
+}
+
+}  // namespace
 
 int CodeCommand(const QStringList& args, const Clock& clock, ToolOutput& output) {
   return CodeCommand(args, clock, output,
@@ -16,75 +73,39 @@ int CodeCommand(const QStringList& args, const Clock& clock, ToolOutput& output)
 }
 
 int CodeCommand(const QStringList& args, const Clock& clock, ToolOutput& output,
-                const SourceSink& standardOutput) {
-  QString file, out;
-  SourceOptions options;
-  for (qsizetype i = 0; i < args.size(); ++i) {
-    const QString& a = args[i];
-    if (a == QLatin1String("-o") && i + 1 < args.size() && out.isEmpty()) {
-      out = args[++i];
-    } else if (a == QLatin1String("--dpi-patch")) {
-      options.dpiPatch = true;
-    } else if (a == QLatin1String("--no-loop")) {
-      options.noLoop = true;
-    } else if (file.isEmpty() && !a.startsWith(QLatin1Char('-'))) {
-      file = a;
-    } else {
-      output.err += QStringLiteral("bxw: unexpected argument: ") + a + QLatin1Char('\n');
-      return 2;
-    }
-  }
-  if (file.isEmpty()) {
-    output.err += QStringLiteral("bxw: missing FILE\n");
-    return 2;
-  }
-  const QFileInfo info(file);
-  if (!info.exists() || info.isDir()) {
-    output.err += QStringLiteral("bxw: no such file: ") + file + QLatin1Char('\n');
-    return 2;
-  }
+                const SourceSink& standardOutput, std::unique_ptr<DesignTree>* keepDesign) {
+  CodeArguments parsed;
   ClassSchema schema;
-  XmlLoadResult loaded = LoadDialogXmlFile(schema, file);
-  if (loaded.status != XmlLoadStatus::Loaded) {
-    // The reason as the import states it, one line per warning.
-    QString why = loaded.errorText;
-    why.replace(QLatin1String("\r\n"), QLatin1String("\n"));
-    if (!why.endsWith(QLatin1Char('\n'))) why += QLatin1Char('\n');
-    output.err += why;
+  XmlLoadResult loaded;
+  if (!ParseCodeArguments(args, parsed, output) ||
+      !ImportForCode(schema, parsed.file, loaded, output))
     return 2;
-  }
-  if (!loaded.errorText.isEmpty())
-    output.err += QString(loaded.errorText).replace(QLatin1String("\r\n"), QLatin1String("\n"));
+  const DesignTree& design = *loaded.design;
+  if (keepDesign) *keepDesign = std::move(loaded.design);
 
   DialogXmlWriter writer;
   const SourceBuild build =
-      loaded.design->ChildCount(QStringLiteral("dialogs")) == 0
+      design.ChildCount(QStringLiteral("dialogs")) == 0
           ? SourceBuild{}
-          : BuildCheckedSourceWithoutDocument(*loaded.design, schema, writer, options);
+          : BuildCheckedSourceWithoutDocument(design, schema, writer, parsed.options);
   if (!build.built || !build.refusal.isEmpty()) {
-    output.err += build.refusal.isEmpty()
-                      ? QStringLiteral("bxw: the design has no window\n")
-                      : QString(build.refusal).replace(QLatin1String("\r\n"), QLatin1String("\n")) +
-                            QLatin1Char('\n');
+    output.err += build.refusal.isEmpty() ? QStringLiteral("bxw: the design has no window\n")
+                                          : UnixLines(build.refusal) + QLatin1Char('\n');
     return 2;
   }
   // The text goes out as it is composed: a design of many windows makes a text many times the
   // size of its file, which is never held whole, nor is the document beside the design.
-  if (out.isEmpty()) {
-    StreamSourceText(*loaded.design, schema, writer, options, clock.Now(), build, standardOutput);
+  if (parsed.out.isEmpty()) {
+    StreamSourceText(design, schema, writer, parsed.options, clock.Now(), build, standardOutput);
     return 0;
   }
-  AtomicFile target(out);
-  if (target.Open() && target.Write(QByteArray("\xEF\xBB\xBF"))) {
-    StreamSourceText(*loaded.design, schema, writer, options, clock.Now(), build,
-                     [&](const QByteArray& piece) { target.Write(piece); });
-  }
-  if (!target.Commit()) {
-    output.err += QStringLiteral("Can't save results to ") + out + QLatin1Char('\n') +
-                  target.Reason() + QLatin1Char('\n');
-    return 2;
-  }
-  return 0;
+  QString reason;
+  if (WriteSourceFile(parsed.out, design, schema, writer, parsed.options, clock.Now(), build,
+                      &reason))
+    return 0;
+  output.err += QStringLiteral("Can't save results to ") + parsed.out + QLatin1Char('\n') + reason +
+                QLatin1Char('\n');
+  return 2;
 }
 
 }  // namespace bxw

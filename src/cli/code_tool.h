@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 #include <QStringList>
+#include <memory>
 
 #include "codegen/source_export.h"
 #include "platform/clock.h"
@@ -15,8 +16,10 @@ namespace bxw {
 // or OUT.pb cannot be written.
 int CodeCommand(const QStringList& args, const Clock& clock, ToolOutput& output);
 // The same with standard output handed to standardOutput piece by piece as it is composed (the
-// short form collects it in output.out).
+// short form collects it in output.out). With keepDesign, the design read is handed out there
+// rather than torn down: a process that ends right after need not free it object by object.
 int CodeCommand(const QStringList& args, const Clock& clock, ToolOutput& output,
-                const SourceSink& standardOutput);
+                const SourceSink& standardOutput,
+                std::unique_ptr<DesignTree>* keepDesign = nullptr);
 
 }  // namespace bxw

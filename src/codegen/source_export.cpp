@@ -4,9 +4,13 @@
 #include "codegen/source_export.h"
 
 #include <QSet>
+#include <bit>
+#include <cstdint>
+#include <cstring>
 #include <functional>
 #include <algorithm>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -14,6 +18,7 @@
 #include "codegen/source_names.h"
 #include "model/value_text.h"
 #include "xml/xml_export.h"
+#include "platform/atomic_file.h"
 #include "platform/value_forms.h"
 #include "platform/name_key.h"
 #include "schema/catalogue.h"
@@ -205,18 +210,83 @@ QString FontFlags(int style) {
   return QString();
 }
 
+// <0, 0 or >0 as a orders before, with or after b by UTF-16 code units, a prefix first. Four code
+// units are compared at a time: names of many windows share long beginnings.
+int CompareCodeUnits(std::u16string_view a, std::u16string_view b) {
+  const size_t n = std::min(a.size(), b.size());
+  size_t i = 0;
+  if constexpr (std::endian::native == std::endian::little) {
+    for (; i + 4 <= n; i += 4) {
+      uint64_t x, y;
+      std::memcpy(&x, a.data() + i, sizeof x);
+      std::memcpy(&y, b.data() + i, sizeof y);
+      if (x != y) {
+        i += size_t(std::countr_zero(x ^ y) / 16);  // the first code unit that differs
+        return int(a[i]) - int(b[i]);
+      }
+    }
+  }
+  for (; i < n; ++i)
+    if (a[i] != b[i]) return int(a[i]) - int(b[i]);
+  return a.size() < b.size() ? -1 : a.size() > b.size() ? 1 : 0;
+}
+
+// The list in the order of QString's operator< (UTF-16 code units, a prefix first). The texts are
+// copied side by side into one buffer, and each gets as its key the four code units after the
+// beginning all of them share: most comparisons of a million window names are then one of two
+// numbers held side by side, not of two texts in two places of the heap.
+void SortByCodeUnits(QStringList& list) {
+  struct Entry {
+    uint64_t key;  // four code units from `shared` on, the first highest; 0 past the end
+    std::u16string_view text;
+    qsizetype index;
+  };
+  qsizetype total = 0;
+  for (const QString& s : list) total += s.size();
+  std::u16string buffer;
+  buffer.reserve(size_t(total));
+  for (const QString& s : list)
+    buffer.append(reinterpret_cast<const char16_t*>(s.utf16()), size_t(s.size()));
+  std::vector<Entry> entries;
+  entries.reserve(size_t(list.size()));
+  size_t at = 0;
+  for (qsizetype i = 0; i < list.size(); ++i) {
+    entries.push_back({0, std::u16string_view(buffer).substr(at, size_t(list[i].size())), i});
+    at += size_t(list[i].size());
+  }
+  size_t shared = entries.empty() ? 0 : entries.front().text.size();
+  for (const Entry& e : entries) {
+    size_t k = 0;
+    while (k < shared && k < e.text.size() && e.text[k] == entries.front().text[k]) ++k;
+    shared = k;
+  }
+  // A text that ends is padded with zeros, so that keys order as their texts do; texts whose keys
+  // tie are compared whole, and equal texts stay in the design's order.
+  for (Entry& e : entries)
+    for (size_t k = shared; k < shared + 4; ++k)
+      e.key = e.key << 16 | (k < e.text.size() ? e.text[k] : 0);
+  std::sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) {
+    if (a.key != b.key) return a.key < b.key;
+    const int order = CompareCodeUnits(a.text, b.text);
+    return order != 0 ? order < 0 : a.index < b.index;
+  });
+  QStringList sorted;
+  sorted.reserve(list.size());
+  for (const Entry& e : entries) sorted.push_back(std::move(list[e.index]));
+  list = std::move(sorted);
+}
+
 QStringList WindowList(const DesignTree& tree) {
   QStringList windows;
   if (const DesignObject* root = tree.Find(kDialogs)) {
     windows.reserve(root->children.size());
     const bool linked = size_t(root->children.size()) == root->childLinks.size();
     for (qsizetype i = 0; i < root->children.size(); ++i) {
-      const DesignObject* w =
-          linked ? root->childLinks[size_t(i)] : tree.Find(root->children[i]);
+      const DesignObject* w = linked ? root->childLinks[size_t(i)] : tree.Find(root->children[i]);
       if (w) windows << GetAttribute(*w, kName);
     }
   }
-  windows.sort(Qt::CaseSensitive);
+  SortByCodeUnits(windows);
   return windows;
 }
 
@@ -648,10 +718,10 @@ bool ProcedureClashes(const RuntimeBindings::Procedure& p, const GeneratedNames&
 const QString kClash = QStringLiteral(" clashes with a name the generated code declares");
 
 QStringList BindingProblems(const RuntimeBindings& bindings, const QStringList& windows,
-                            const DialogXmlWriter& writer, const GeneratedNames& generated) {
+                            const CodeExportTables& tables, const GeneratedNames& generated) {
   QStringList problems = bindings.problems;
   if (!bindings.procedures.empty()) {
-    const QSet<QString> namesInCode = NamesInCode(windows, writer.CodeTables());
+    const QSet<QString> namesInCode = NamesInCode(windows, tables);
     for (const RuntimeBindings::Procedure& p : bindings.procedures)
       if (ProcedureClashes(p, generated, namesInCode)) problems << p.usedBy + kClash;
   }
@@ -664,75 +734,110 @@ bool IsDpiSize(const QString& a) {
   return e && e->axis != schema::Axis::None;
 }
 
+// The designer-only attributes, in the order their problems are named: callback, variable,
+// colours, tooltip, font.
+const std::vector<const schema::AttributeEntry*>& DivertedAttributes() {
+  static const std::vector<const schema::AttributeEntry*> diverted = [] {
+    std::vector<const schema::AttributeEntry*> all;
+    for (const schema::AttributeEntry& e : schema::Attributes())
+      if (e.source != schema::SourceUse::None) all.push_back(&e);
+    std::stable_sort(all.begin(), all.end(), [](const auto* a, const auto* b) {
+      return a->source < b->source;
+    });
+    return all;
+  }();
+  return diverted;
+}
+
+// Names each value of the design that source export would write unchecked and that is not safe
+// there, one object at a time, in tree order.
+class UnsafeValueCheck {
+public:
+  UnsafeValueCheck(const DesignTree& tree, const ClassSchema& schema,
+                   const GeneratedNames& generated, bool placeholders)
+      : tree_(tree), schema_(schema), generated_(generated), placeholders_(placeholders) {}
+
+  void Check(const DesignObject& o) {
+    const ClassRecord* record = schema_.Find(o.cls);
+    // A window's name is always in code, a gadget's when one of its values is.
+    const bool nameInCode = CheckDiverted(o, record) || o.parentKey == kDialogs;
+    if (nameInCode) CheckName(o);
+    // Sizes the writer turned into placeholders go into the DPI section as expressions.
+    if (placeholders_ && record) CheckSizes(o, *record);
+  }
+
+  QStringList problems;
+
+private:
+  void Add(const DesignObject& o, const QString& attribute, const QString& value,
+           const QString& why) {
+    problems << places_.Describe(tree_, o) + QStringLiteral(": ") + attribute +
+                    QStringLiteral(" \"") + EscapeForMessage(value) + QLatin1Char('"') + why;
+  }
+  // The values of the object that become code; answers whether any does (its name goes with them).
+  bool CheckDiverted(const DesignObject& o, const ClassRecord* record) {
+    bool any = false;
+    for (const schema::AttributeEntry* e : DivertedAttributes()) {
+      const QString a = QString::fromLatin1(e->name);
+      const QString* value = FindAttribute(o, a);
+      // The callback and the variable default to "no", the others to empty.
+      if (!value || value->isEmpty() || !record || !record->attributeSet.contains(a) ||
+          (*value == QLatin1String("no") && *value == DefaultAttributeValue(o.cls, a)))
+        continue;
+      const bool callback = e->source == schema::SourceUse::Callback;
+      // A runtime binding stays in the XML; its procedure is checked with the others.
+      if (callback && IsRuntimeProcedureValue(*value)) continue;
+      any = true;
+      if (callback && value->compare(QLatin1String("yes"), Qt::CaseInsensitive) &&
+          !IsIdentifierText(*value))
+        Add(o, a, *value, QStringLiteral(" is not an identifier"));
+      const bool colour = e->source == schema::SourceUse::FrontColour ||
+                          e->source == schema::SourceUse::BackColour;
+      if (colour && !IsNumberLiteral(*value)) Add(o, a, *value, QStringLiteral(" is not a number"));
+    }
+    return any;
+  }
+  void CheckName(const DesignObject& o) {
+    const QString name = GetAttribute(o, kName);
+    if (!IsIdentifierText(name))
+      Add(o, kName, name, QStringLiteral(" is not an identifier"));
+    else if (IsPureBasicKeyword(name))
+      Add(o, kName, name, QStringLiteral(" is a PureBasic keyword"));
+    else if (generated_.Contains(name))
+      Add(o, kName, name, kClash);
+  }
+  void CheckSizes(const DesignObject& o, const ClassRecord& record) {
+    for (const QString& a : record.attributes) {
+      const QString* v = FindAttribute(o, a);
+      if (v && IsDpiSize(a) && IsIntegerText(*v) && !IsWholeNumberInRange(*v))
+        Add(o, a, *v, QStringLiteral(" is not a whole number from -2147483648 to 2147483647"));
+    }
+  }
+
+  const DesignTree& tree_;
+  const ClassSchema& schema_;
+  const GeneratedNames& generated_;
+  const bool placeholders_;
+  PlaceNamer places_;
+};
+
 }  // namespace
 
 QStringList UnsafeSourceValues(const DesignTree& tree, const ClassSchema& schema,
-                               const DialogXmlWriter& writer, const SourceOptions& options) {
+                               const DialogXmlWriter& writer, const CodeExportTables& tables,
+                               const SourceOptions& options) {
   const QStringList windows = WindowList(tree);
-  const GeneratedNames generated(windows, writer, DpiSectionWritten(writer, options),
+  const GeneratedNames generated(windows, tables, writer, DpiSectionWritten(writer, options),
                                  !options.noLoop);
-  QStringList problems;
-  PlaceNamer places;
-  auto describe = [&](const DesignObject& o) -> QString { return places.Describe(tree, o); };
-  auto quoted = [](const QString& v) -> QString {
-    return QStringLiteral(" \"") + EscapeForMessage(v) + QLatin1Char('"');
-  };
-  static const QString diverted[] = {QStringLiteral("onevent"),    QStringLiteral("variable"),
-                                     QStringLiteral("frontcolor"), QStringLiteral("backcolor"),
-                                     QStringLiteral("tooltip"),    QStringLiteral("font")};
-  const bool placeholders = DpiSectionWritten(writer, options);
-  tree.WalkTree(
-      kDialogs, std::function<bool(const DesignObject&)>([&](const DesignObject& o) {
-        if (o.cls == kDialogs && o.parentKey.isEmpty()) return false;  // its font needs no name
-        const ClassRecord* record = schema.Find(o.cls);
-        bool nameInCode = o.parentKey == kDialogs;  // a window
-        for (const QString& a : diverted) {
-          const QString* value = FindAttribute(o, a);
-          // Only onevent and variable have a default ("no"); the others default to empty.
-          if (!value || value->isEmpty() ||
-              (*value == QLatin1String("no") && *value == DefaultAttributeValue(o.cls, a)) ||
-              !record || !record->attributeSet.contains(a))
-            continue;
-          const QString& v = *value;
-          const bool onevent = a == QLatin1String("onevent");
-          // A runtime binding stays in the XML; its procedure is checked with the others.
-          if (onevent && IsRuntimeProcedureValue(v)) continue;
-          nameInCode = true;
-          if (onevent && v.compare(QLatin1String("yes"), Qt::CaseInsensitive) &&
-              !IsIdentifierText(v))
-            problems << describe(o) + QStringLiteral(": onevent") + quoted(v) +
-                            QStringLiteral(" is not an identifier");
-          if ((a == QLatin1String("frontcolor") || a == QLatin1String("backcolor")) &&
-              !IsNumberLiteral(v))
-            problems << describe(o) + QStringLiteral(": ") + a + quoted(v) +
-                            QStringLiteral(" is not a number");
-        }
-        if (nameInCode) {
-          const QString name = GetAttribute(o, kName);
-          if (!IsIdentifierText(name))
-            problems << describe(o) + QStringLiteral(": name") + quoted(name) +
-                            QStringLiteral(" is not an identifier");
-          else if (IsPureBasicKeyword(name))
-            problems << describe(o) + QStringLiteral(": name") + quoted(name) +
-                            QStringLiteral(" is a PureBasic keyword");
-          else if (generated.Contains(name))
-            problems << describe(o) + QStringLiteral(": name") + quoted(name) + kClash;
-        }
-        // Sizes the writer turned into placeholders go into the DPI section as expressions.
-        if (placeholders && record)
-          for (const QString& a : record->attributes) {
-            const QString* v = FindAttribute(o, a);
-            if (v && IsDpiSize(a) && IsIntegerText(*v) && !IsWholeNumberInRange(*v))
-              problems << describe(o) + QStringLiteral(": ") + a + quoted(*v) +
-                              QStringLiteral(
-                                  " is not a whole number from -2147483648 to "
-                                  "2147483647");
-          }
-        return false;
-      }));
+  UnsafeValueCheck check(tree, schema, generated, DpiSectionWritten(writer, options));
+  tree.WalkTree(kDialogs, std::function<bool(const DesignObject&)>([&](const DesignObject& o) {
+                  // The root's font needs no name.
+                  if (!o.parentKey.isEmpty()) check.Check(o);
+                  return false;
+                }));
   if (const XmlDocument* doc = writer.Document())
-    problems += BindingProblems(CollectRuntimeBindings(*doc), windows, writer, generated);
-  return problems;
+    check.problems += BindingProblems(CollectRuntimeBindings(*doc), windows, tables, generated);
+  return check.problems;
 }
 
 QString UnsafeSourceMessage(const QStringList& problems) {
@@ -744,85 +849,54 @@ QString UnsafeSourceMessage(const QStringList& problems) {
 
 namespace {
 
-// windows: the design's window names, as WindowList gives them; composeXml: the embedded XML,
-// none without a document. The writer's tables are read after the XML is composed.
-void ComposeInto(Lines& out, const QStringList& windows, const ClassSchema& schema,
-                 const DialogXmlWriter& writer, const SourceOptions& options,
-                 const QDateTime& now, const RuntimeBindings& bindings,
+// composeXml: the embedded XML, none without a document.
+void ComposeInto(Lines& out, const ClassSchema& schema, const DialogXmlWriter& writer,
+                 const SourceOptions& options, const QDateTime& now, const SourceBuild& build,
                  const XmlComposer& composeXml) {
   out.Add(0, QStringLiteral("EnableExplicit"));
   out.Blank();
   if (DpiSectionWritten(writer, options)) WriteDpiSection(out, writer);
-  if (!bindings.IsEmpty()) WriteRuntimeSection(out, bindings);
+  if (!build.bindings.IsEmpty()) WriteRuntimeSection(out, build.bindings);
   if (composeXml) WriteXmlSection(out, composeXml, now);
-  WriteUiSection(out, schema, windows, writer.CodeTables());
+  WriteUiSection(out, schema, build.windows, build.tables);
   if (!options.noLoop) WriteMainSection(out);
 }
 
-QString ComposeWith(const DesignTree& tree, const QStringList& windows, const ClassSchema& schema,
-                    const DialogXmlWriter& writer, const SourceOptions& options, const QDateTime& now,
-                    const RuntimeBindings& bindings) {
-  // The embedded XML plus the code around it, mostly event procedures; a generous guess saves
-  // regrowing the buffer.
-  qsizetype callbacks = 0;
-  for (const auto& records : writer.CodeTables().EventCallbacks) callbacks += records.size();
-  Lines out(qsizetype(tree.Size()) * 160 + callbacks * 640 + 4096);
-  XmlComposer compose;
-  if (const XmlDocument* doc = writer.Document())
-    compose = [doc](XmlTextSink& sink) { SerialiseXml(*doc, XmlDeclaration::None, true, sink); };
-  ComposeInto(out, windows, schema, writer, options, now, bindings, compose);
-  return out.Take();
-}
-
 // Quick test over what a CodeExport build collected: every name and value that goes into code.
-bool CollectedValuesAreSafe(const QStringList& windows, const DialogXmlWriter& writer,
-                            const SourceOptions& options, const RuntimeBindings& bindings) {
-  const CodeExportTables& t = writer.CodeTables();
-  const GeneratedNames generated(windows, writer, DpiSectionWritten(writer, options),
+bool CollectedValuesAreSafe(const DialogXmlWriter& writer, const SourceOptions& options,
+                            const SourceBuild& build) {
+  const CodeExportTables& t = build.tables;
+  const GeneratedNames generated(build.windows, t, writer, DpiSectionWritten(writer, options),
                                  !options.noLoop);
-  for (const QString& w : windows)
-    if (!IsSafeName(w, generated)) return false;
+  const auto safe = [&](const QString& name) { return IsSafeName(name, generated); };
+  if (!std::all_of(build.windows.begin(), build.windows.end(), safe)) return false;
   for (const auto& variables : t.GadgetVariables)
     for (auto it = variables.begin(); it != variables.end(); ++it)
-      if (!IsSafeName(it.key(), generated)) return false;
+      if (!safe(it.key())) return false;
   for (const auto& records : t.EventCallbacks)
     for (const EventCallback& r : records)
-      if (!IsSafeName(r.objectName, generated) ||
-          !IsIdentifierText(QStringView(r.callback).mid(4).chopped(2)))
+      if (!safe(r.objectName) || !IsIdentifierText(QStringView(r.callback).mid(4).chopped(2)))
         return false;
   for (const QString& colour : t.ColourValues)
     if (!IsNumberLiteral(colour)) return false;
   if (DpiSectionWritten(writer, options))
     for (const auto& placeholder : writer.DpiPlaceholders())  // "ScaleX(" + size + ")"
       if (!IsWholeNumberInRange(QStringView(placeholder.second).mid(7).chopped(1))) return false;
-  if (!bindings.problems.isEmpty()) return false;
-  if (!bindings.procedures.empty()) {
-    const QSet<QString> namesInCode = NamesInCode(windows, t);
-    for (const RuntimeBindings::Procedure& p : bindings.procedures)
-      if (ProcedureClashes(p, generated, namesInCode)) return false;
-  }
-  return true;
+  if (!build.bindings.problems.isEmpty()) return false;
+  if (build.bindings.procedures.empty()) return true;
+  const QSet<QString> namesInCode = NamesInCode(build.windows, t);
+  return std::none_of(build.bindings.procedures.begin(), build.bindings.procedures.end(),
+                      [&](const auto& p) { return ProcedureClashes(p, generated, namesInCode); });
 }
 
-// Builds the CodeExport document; answers the refusal text when unsafe values were collected.
-// windows receives the design's window names as WindowList gives them.
-bool BuildAndCheck(const DesignTree& tree, const ClassSchema& schema, DialogXmlWriter& writer,
-                   const SourceOptions& options, RuntimeBindings& bindings, QStringList& windows,
-                   QString& refusal) {
-  refusal.clear();
-  XmlBuildInputs inputs{tree, schema};
-  inputs.dpiPatch = options.dpiPatch;
-  if (!writer.BuildDialogXml(inputs, XmlBuildMode::CodeExport, QString()) || !writer.Document())
-    return false;
-  bindings = CollectRuntimeBindings(*writer.Document());
-  windows = WindowList(tree);
-  if (!CollectedValuesAreSafe(windows, writer, options, bindings)) {
-    // Walk the design for a message that names each offender in tree order.
-    const QStringList problems = UnsafeSourceValues(tree, schema, writer, options);
-    refusal = UnsafeSourceMessage(
-        problems.isEmpty() ? QStringList{QStringLiteral("a window or gadget name")} : problems);
-  }
-  return true;
+// The refusal of a build with unsafe values: a walk of the design names each offender in tree
+// order.
+QString RefusalOf(const DesignTree& tree, const ClassSchema& schema,
+                  const DialogXmlWriter& writer, const SourceOptions& options,
+                  const SourceBuild& build) {
+  const QStringList problems = UnsafeSourceValues(tree, schema, writer, build.tables, options);
+  return UnsafeSourceMessage(
+      problems.isEmpty() ? QStringList{QStringLiteral("a window or gadget name")} : problems);
 }
 
 }  // namespace
@@ -831,45 +905,61 @@ bool BuildSourceText(const DesignTree& tree, const ClassSchema& schema, DialogXm
                      const SourceOptions& options, const QDateTime& now, QString& text,
                      QString& refusal) {
   text.clear();
-  if (tree.ChildCount(kDialogs) == 0) {
-    refusal.clear();
-    return false;
-  }
-  RuntimeBindings bindings;
-  QStringList windows;
-  if (!BuildAndCheck(tree, schema, writer, options, bindings, windows, refusal) ||
-      !refusal.isEmpty())
-    return false;
-  text = ComposeWith(tree, windows, schema, writer, options, now, bindings);
+  refusal.clear();
+  if (tree.ChildCount(kDialogs) == 0) return false;
+  const SourceBuild build = BuildCheckedSource(tree, schema, writer, options);
+  refusal = build.refusal;
+  if (!build.built || !refusal.isEmpty()) return false;
+  text = ComposeBuiltSource(tree, schema, writer, options, now, build);
   return true;
 }
 
 SourceBuild BuildCheckedSource(const DesignTree& tree, const ClassSchema& schema,
                                DialogXmlWriter& writer, const SourceOptions& options) {
   SourceBuild build;
-  build.built = BuildAndCheck(tree, schema, writer, options, build.bindings, build.windows,
-                              build.refusal);
+  CodeTableCollector collector(build.tables);
+  XmlBuildInputs inputs{tree, schema};
+  inputs.dpiPatch = options.dpiPatch;
+  inputs.code = &collector;
+  if (!writer.BuildDialogXml(inputs, XmlBuildMode::CodeExport, QString()) || !writer.Document())
+    return build;
+  build.built = true;
+  build.bindings = CollectRuntimeBindings(*writer.Document());
+  build.windows = WindowList(tree);
+  if (!CollectedValuesAreSafe(writer, options, build))
+    build.refusal = RefusalOf(tree, schema, writer, options, build);
   return build;
 }
 
 QString ComposeBuiltSource(const DesignTree& tree, const ClassSchema& schema,
                            const DialogXmlWriter& writer, const SourceOptions& options,
                            const QDateTime& now, const SourceBuild& build) {
-  return ComposeWith(tree, build.windows, schema, writer, options, now, build.bindings);
+  // The embedded XML plus the code around it, mostly event procedures; a generous guess saves
+  // regrowing the buffer.
+  qsizetype callbacks = 0;
+  for (const auto& records : build.tables.EventCallbacks) callbacks += records.size();
+  Lines out(qsizetype(tree.Size()) * 160 + callbacks * 640 + 4096);
+  XmlComposer compose;
+  if (const XmlDocument* doc = writer.Document())
+    compose = [doc](XmlTextSink& sink) { SerialiseXml(*doc, XmlDeclaration::None, true, sink); };
+  ComposeInto(out, schema, writer, options, now, build, compose);
+  return out.Take();
 }
 
 SourceBuild BuildCheckedSourceWithoutDocument(const DesignTree& tree, const ClassSchema& schema,
                                               DialogXmlWriter& writer,
                                               const SourceOptions& options) {
+  SourceBuild build;
+  CodeTableCollector collector(build.tables);
   XmlBuildInputs inputs{tree, schema};
   inputs.dpiPatch = options.dpiPatch;
-  SourceBuild build;
+  inputs.code = &collector;
   build.bindings = CollectRuntimeBindings(
       [&](const ElementScan& scan) { writer.StreamCodeExport(inputs, nullptr, scan); });
   build.windows = WindowList(tree);
   build.built = true;
   // A refusal names every offender, which takes the document: rare enough to build it then.
-  if (!CollectedValuesAreSafe(build.windows, writer, options, build.bindings))
+  if (!CollectedValuesAreSafe(writer, options, build))
     return BuildCheckedSource(tree, schema, writer, options);
   return build;
 }
@@ -877,13 +967,25 @@ SourceBuild BuildCheckedSourceWithoutDocument(const DesignTree& tree, const Clas
 void StreamSourceText(const DesignTree& tree, const ClassSchema& schema, DialogXmlWriter& writer,
                       const SourceOptions& options, const QDateTime& now,
                       const SourceBuild& build, const SourceSink& sink) {
+  // The XML is composed from the design once more; the build holds what it hands over.
   XmlBuildInputs inputs{tree, schema};
   inputs.dpiPatch = options.dpiPatch;
   Lines out(sink);
-  // The XML is composed from the design once more; the build collects the same tables again.
-  ComposeInto(out, build.windows, schema, writer, options, now, build.bindings,
+  ComposeInto(out, schema, writer, options, now, build,
               [&](XmlTextSink& xml) { writer.StreamCodeExport(inputs, &xml, {}); });
   out.Finish();
+}
+
+bool WriteSourceFile(const QString& path, const DesignTree& tree, const ClassSchema& schema,
+                     DialogXmlWriter& writer, const SourceOptions& options, const QDateTime& now,
+                     const SourceBuild& build, QString* reason) {
+  AtomicFile target(path);
+  if (target.Open() && target.Write(QByteArray("\xEF\xBB\xBF")))
+    StreamSourceText(tree, schema, writer, options, now, build,
+                     [&](const QByteArray& piece) { target.Write(piece); });
+  if (target.Commit()) return true;
+  if (reason) *reason = target.Reason();
+  return false;
 }
 
 }  // namespace bxw

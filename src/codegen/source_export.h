@@ -6,6 +6,7 @@
 #include <QStringList>
 #include <functional>
 
+#include "codegen/code_tables.h"
 #include "codegen/runtime_bindings.h"
 #include "model/app_info.h"  // kTitleBase, written into the "Generated with" line
 #include "xml/dialog_xml_writer.h"
@@ -23,9 +24,11 @@ struct SourceOptions {
 // identifiers; colours that are not number literals; with the DPI patch, sizes that are not whole
 // numbers in range; runtime procedures and constants that no declaration can satisfy. One line per
 // offending object and attribute, control characters escaped; empty when the design can be
-// exported. Reads the writer's last CodeExport build of the design, made with these options.
+// exported. Reads the writer's last CodeExport build of the design, made with these options, and
+// the tables collected from it.
 QStringList UnsafeSourceValues(const DesignTree& tree, const ClassSchema& schema,
-                               const DialogXmlWriter& writer, const SourceOptions& options);
+                               const DialogXmlWriter& writer, const CodeExportTables& tables,
+                               const SourceOptions& options);
 
 // The message shown when UnsafeSourceValues refuses an export.
 QString UnsafeSourceMessage(const QStringList& problems);
@@ -43,7 +46,8 @@ struct SourceBuild {
   bool built = false;  // false: no document could be built
   QString refusal;     // not empty: the export is refused with this message
   RuntimeBindings bindings;
-  QStringList windows;  // the window names, sorted
+  QStringList windows;      // the window names, sorted
+  CodeExportTables tables;  // what the build diverted into source code
 };
 SourceBuild BuildCheckedSource(const DesignTree& tree, const ClassSchema& schema,
                                DialogXmlWriter& writer, const SourceOptions& options);
@@ -56,7 +60,7 @@ QString ComposeBuiltSource(const DesignTree& tree, const ClassSchema& schema,
 using SourceSink = std::function<void(const QByteArray& utf8)>;
 
 // For a design too large to be held twice (as design and document): BuildCheckedSource without
-// keeping a document, the writer's tables and the bindings collected as the XML is written. A
+// keeping a document, the tables and the bindings collected as the XML is written. A
 // refused build is the one of BuildCheckedSource, with its document.
 SourceBuild BuildCheckedSourceWithoutDocument(const DesignTree& tree, const ClassSchema& schema,
                                               DialogXmlWriter& writer,
@@ -67,5 +71,12 @@ SourceBuild BuildCheckedSourceWithoutDocument(const DesignTree& tree, const Clas
 void StreamSourceText(const DesignTree& tree, const ClassSchema& schema, DialogXmlWriter& writer,
                       const SourceOptions& options, const QDateTime& now,
                       const SourceBuild& build, const SourceSink& sink);
+
+// The file form of such a build: a byte order mark, then the text as StreamSourceText composes
+// it, replacing the file only once all of it is written. False with the system's reason (when
+// asked for) when the file cannot be written.
+bool WriteSourceFile(const QString& path, const DesignTree& tree, const ClassSchema& schema,
+                     DialogXmlWriter& writer, const SourceOptions& options, const QDateTime& now,
+                     const SourceBuild& build, QString* reason = nullptr);
 
 }  // namespace bxw

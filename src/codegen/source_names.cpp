@@ -253,11 +253,11 @@ QString DescribeByPlace(const DesignTree& tree, const DesignObject& object) {
   return PlaceNamer().Describe(tree, object);
 }
 
-GeneratedNames::GeneratedNames(const QStringList& windows, const DialogXmlWriter& writer,
-                               bool dpiSection, bool loop)
+GeneratedNames::GeneratedNames(const QStringList& windows, const CodeExportTables& tables,
+                               const DialogXmlWriter& writer, bool dpiSection, bool loop)
     : windows_(windows),
-      tables_(writer.CodeTables()),
-      fonts_(writer.CodeTables().FontTable.size()),
+      tables_(tables),
+      fonts_(tables.FontTable.size()),
       dpiSection_(dpiSection),
       loop_(loop) {
   if (dpiSection_)

@@ -8,6 +8,7 @@
 #include <optional>
 #include <vector>
 
+#include "codegen/code_tables.h"
 #include "xml/dialog_xml_writer.h"
 
 namespace bxw {
@@ -55,13 +56,13 @@ private:
 // The names the generated text declares besides the window and gadget names, letter case ignored
 // as PureBasic ignores it: a window or gadget of the same name would overwrite or redeclare one
 // of them ("dlg_w = DialogGadget(dlg_w, ...)"). Each kind of name has its own shape, so a name is
-// judged by its shape first; the few that look generated are looked up. Reads the window list and
-// the writer's last CodeExport build while it lives.
+// judged by its shape first; the few that look generated are looked up. Reads the window list, the
+// tables and the writer's last CodeExport build while it lives.
 class GeneratedNames {
 public:
   // dpiSection: the text has the DPI section; loop: it has the main section's event loop.
-  GeneratedNames(const QStringList& windows, const DialogXmlWriter& writer, bool dpiSection,
-                 bool loop);
+  GeneratedNames(const QStringList& windows, const CodeExportTables& tables,
+                 const DialogXmlWriter& writer, bool dpiSection, bool loop);
 
   bool Contains(QStringView n) const;
 

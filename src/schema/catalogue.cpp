@@ -643,7 +643,8 @@ constexpr ClassEntry kClasses[] = {
 #undef BXW_RANGE_HEAD
 
 // One row per attribute: file spelling, designer-only spelling, default, axis, editor, the panel's
-// order group, grid-only, help line. The help texts keep their own wording, odd spellings too.
+// order group, grid-only, help line, and for a designer-only one what source export makes of it.
+// The help texts keep their own wording, odd spellings too.
 constexpr AttributeEntry kAttributes[] = {
     {"name", nullptr, Default::Empty, Axis::None, EditorKind::Info, "0", false,
      "A string identifying the object name. Used with DialogGadget() function to get control "
@@ -658,22 +659,28 @@ constexpr AttributeEntry kAttributes[] = {
     {"text", nullptr, Default::Empty, Axis::None, EditorKind::Text, "2", false,
      "Control caption / default text"},
     {"tooltip", "bxwtooltip", Default::Empty, Axis::None, EditorKind::Text, "2", false,
-     "A tooltip for this control. Displayed on mouse hover (code)"},
+     "A tooltip for this control. Displayed on mouse hover (code)",
+     SourceUse::Tooltip},
     {"font", "bxwfont", Default::Empty, Axis::None, EditorKind::Picker, "22", false,
-     "A font used by this object (code)"},
+     "A font used by this object (code)",
+     SourceUse::Font},
     {"backcolor", "bxwbackcolor", Default::Empty, Axis::None, EditorKind::Picker, "222", false,
-     "Default background color (code)"},
+     "Default background color (code)",
+     SourceUse::BackColour},
     {"frontcolor", "bxwfrontcolor", Default::Empty, Axis::None, EditorKind::Picker, "222", false,
-     "Default text color (code)"},
+     "Default text color (code)",
+     SourceUse::FrontColour},
     {"invisible", nullptr, Default::No, Axis::None, EditorKind::YesNo, "3", false,
      "Creates the object invisible"},
     {"disabled", nullptr, Default::No, Axis::None, EditorKind::YesNo, "3", false,
      "Creates the object disabled"},
     {"onevent", "bxwevents", Default::No, Axis::None, EditorKind::Event, "33", false,
      "Generate event callback (code). Can be auto-generated (yes) or custom proc. name, also "
-     "several controls may bind to the same proc."},
+     "several controls may bind to the same proc.",
+     SourceUse::Callback},
     {"variable", "bxwvariable", Default::No, Axis::None, EditorKind::YesNo, "33", false,
-     "Force variable declaration for this control (code)"},
+     "Force variable declaration for this control (code)",
+     SourceUse::Variable},
     {"innerwidth", nullptr, Default::Empty, Axis::Horizontal, EditorKind::Size, "444444", false,
      "Internal size of scroll area: integer value or 'auto' (default)"},
     {"minwidth", nullptr, Default::Zero, Axis::Horizontal, EditorKind::Size, "444444", false,

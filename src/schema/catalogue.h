@@ -45,6 +45,17 @@ enum class Default : uint8_t { Empty, Zero, No };
 // The screen axis a size attribute scales with (DPI placeholders, display scale).
 enum class Axis : uint8_t { None, Horizontal, Vertical };
 
+// What source export writes for a designer-only attribute.
+enum class SourceUse : uint8_t {
+  None,      // not designer-only: the attribute stays in the XML
+  Callback,  // an event procedure (or, naming one of the program's own, a runtime binding)
+  Variable,  // a gadget variable
+  FrontColour,
+  BackColour,
+  Tooltip,
+  Font,
+};
+
 // One attribute, whatever class carries it; also the panel's rows of facts (class, parent, childs).
 struct AttributeEntry {
   const char* name;          // the file's spelling
@@ -55,6 +66,7 @@ struct AttributeEntry {
   const char* order;  // the panel's group code: rows sort by it, then by name
   bool gridOnly;      // means something only to a gridbox parent
   const char* help;   // the panel's help line
+  SourceUse source = SourceUse::None;  // set for every attribute with a designer-only spelling
 };
 
 // Every attribute, and one of them by its file spelling (exact case), or null.

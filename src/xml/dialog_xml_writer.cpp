@@ -58,6 +58,11 @@ QString DesignerOnlyName(const QString& a) {
   return QString::fromLatin1(Entry(a)->designerOnly);
 }
 
+bool IsGridOnly(const QString& a) {
+  const schema::AttributeEntry* e = Entry(a);
+  return e && e->gridOnly;
+}
+
 schema::Axis SizeAxis(const QString& a) {
   const schema::AttributeEntry* e = Entry(a);
   return e ? e->axis : schema::Axis::None;
@@ -69,191 +74,6 @@ QString ScaledText(const QString& value, double scale) {
   constexpr double kLimit = 9.0e18;  // keep the conversion back to an integer defined
   scaled = std::clamp(scaled, -kLimit, kLimit);
   return QString::number(static_cast<qint64>(std::nearbyint(scaled)));
-}
-
-// "[inner]" cut or padded to 16 characters, written in place.
-QString Tag(const QString& inner) {
-  constexpr qsizetype kWidth = 16;
-  QString tag(kWidth, QLatin1Char(' '));
-  char16_t* d = reinterpret_cast<char16_t*>(tag.data());
-  const QStringView view(inner);
-  const qsizetype n = std::min(view.size(), kWidth - 1);
-  d[0] = u'[';
-  for (qsizetype i = 0; i < n; ++i) d[i + 1] = view[i].unicode();
-  if (n + 1 < kWidth) d[n + 1] = u']';
-  return tag;
-}
-
-}  // namespace
-
-// ---- code-export collection -------------------------------------------------------------------
-
-void CodeExportTables::Clear() {
-  CodeLines.clear();
-  EventCallbacks.clear();
-  GadgetVariables.clear();
-  FontTable.clear();
-  ColourValues.clear();
-}
-
-QString EscapePureBasicString(const QString& text) {
-  // Measured first, then written through a pointer into a string of the exact size; a text
-  // without anything to escape is shared as it is.
-  auto escapeOf = [](char16_t c) -> char16_t {
-    switch (c) {
-      case 7:
-        return u'a';
-      case 8:
-        return u'b';
-      case 9:
-        return u't';
-      case 10:
-        return u'n';
-      case 11:
-        return u'v';
-      case 12:
-        return u'f';
-      case 13:
-        return u'r';
-      case '"':
-        return u'"';
-      case '\\':
-        return u'\\';
-      default:
-        return 0;
-    }
-  };
-  const QStringView all(text);
-  const char16_t* data = all.utf16();
-  qsizetype escapes = 0;
-  for (qsizetype i = 0; i < all.size(); ++i) escapes += escapeOf(data[i]) != 0;
-  if (escapes == 0) return text;
-  QString out(all.size() + escapes, Qt::Uninitialized);
-  char16_t* o = reinterpret_cast<char16_t*>(out.data());
-  for (qsizetype i = 0; i < all.size(); ++i) {
-    const char16_t escape = escapeOf(data[i]);
-    if (escape) {
-      *o++ = u'\\';
-      *o++ = escape;
-    } else {
-      *o++ = data[i];
-    }
-  }
-  return out;
-}
-
-namespace {
-
-// value.toLower() == "yes" without the lower-cased copy: no character beyond ASCII lower-cases
-// to y, e or s.
-bool IsYes(const QString& value) {
-  if (value.size() != 3) return false;
-  const char16_t* c = QStringView(value).utf16();
-  return (c[0] | 0x20) == u'y' && (c[1] | 0x20) == u'e' && (c[2] | 0x20) == u's';
-}
-
-}  // namespace
-
-namespace {
-
-// Files the designer-only attributes of one object. The object's name and its window's entries in
-// the tables are looked up once for all of them, and only when first needed, so that a window
-// gets no entry it would not have had otherwise.
-class ObjectCollector {
-public:
-  ObjectCollector(CodeExportTables& tables, const QString& windowKey, const DesignObject& object)
-      : tables_(tables), windowKey_(windowKey), object_(object) {}
-
-  void Collect(const QString& attribute, const QString& value);
-
-private:
-  const QString& Name() {
-    if (!haveName_) {
-      name_ = GetAttribute(object_, kName);
-      haveName_ = true;
-    }
-    return name_;
-  }
-  // The window's code lines; the reference stays valid while this object is filed, as only
-  // its own window's entry is added to that table meanwhile.
-  QStringList& Lines() {
-    if (!lines_) lines_ = &tables_.CodeLines[windowKey_];
-    return *lines_;
-  }
-  // Entering the same name twice changes nothing, so once is enough.
-  void EnterVariable() {
-    if (entered_) return;
-    tables_.GadgetVariables[windowKey_].insert(Name(), Name());
-    entered_ = true;
-  }
-
-  CodeExportTables& tables_;
-  const QString& windowKey_;
-  const DesignObject& object_;
-  QString name_;
-  bool haveName_ = false;
-  QStringList* lines_ = nullptr;
-  bool entered_ = false;
-};
-
-void ObjectCollector::Collect(const QString& attribute, const QString& value) {
-  const QString& name = Name();
-  const QString& cls = object_.cls;
-  const QString& windowKey = windowKey_;
-  CodeExportTables& tables = tables_;
-
-  if (attribute == QLatin1String("onevent")) {
-    EventCallback record;
-    if (IsYes(value)) {
-      record.callback = QStringLiteral("ecb_") + name + QStringLiteral("()");
-      record.tag = Tag(cls);
-    } else {
-      record.callback = QStringLiteral("ecb_") + value + QStringLiteral("()");
-      record.tag = Tag(QStringLiteral("array"));
-    }
-    record.windowKey = windowKey;
-    record.objectKey = object_.key;
-    record.objectName = name;
-    record.objectClass = cls;
-    tables.EventCallbacks[windowKey].push_back(std::move(record));
-    EnterVariable();
-  } else if (attribute == QLatin1String("variable")) {
-    EnterVariable();
-  } else if (attribute == QLatin1String("frontcolor") || attribute == QLatin1String("backcolor")) {
-    const char* which =
-        attribute == QLatin1String("frontcolor") ? "#PB_Gadget_FrontColor" : "#PB_Gadget_BackColor";
-    Lines().append(QStringLiteral("SetGadgetColor(") + name + QStringLiteral(", ") +
-                   QLatin1String(which) + QStringLiteral(", ") + value + QLatin1Char(')'));
-    tables.ColourValues.append(value);
-    EnterVariable();
-  } else if (attribute == QLatin1String("tooltip")) {
-    Lines().append(QStringLiteral("GadgetToolTip(") + name + QStringLiteral(", ~\"") +
-                   EscapePureBasicString(value) + QStringLiteral("\")"));
-    EnterVariable();
-  } else if (attribute == QLatin1String("font")) {
-    auto it = tables.FontTable.find(value);
-    if (it == tables.FontTable.end()) {
-      const QStringList fields = value.split(QLatin1Char('|'));
-      ExportFont font;
-      font.fontName = QStringLiteral("Font") + QString::number(64 + tables.FontTable.size());
-      font.face = fields.value(0);
-      font.size = static_cast<int>(ValueOfText(fields.value(1)));
-      font.style = static_cast<int>(ValueOfText(fields.value(2)));
-      it = tables.FontTable.insert(value, font);
-    }
-    const QString f = it->fontName;
-    QStringList& lines = Lines();
-    if (cls == kDialogs) {
-      lines.append(QStringLiteral("; Default UI font"));
-      lines.append(QStringLiteral("If IsFont(") + f +
-                   QStringLiteral(") : SetGadgetFont(#PB_Default, FontID(") + f +
-                   QStringLiteral(")) : EndIf"));
-    } else {
-      lines.append(QStringLiteral("If IsFont(") + f + QStringLiteral(") : SetGadgetFont(") + name +
-                   QStringLiteral(", FontID(") + f + QStringLiteral(")) : EndIf"));
-      EnterVariable();
-    }
-  }
 }
 
 }  // namespace
@@ -350,6 +170,13 @@ private:
   bool open_ = false;  // an element whose attributes are not visited yet
 };
 
+// Whether the attribute names a procedure of the user's program: the dialog runtime binds it, so
+// every build writes it as it is.
+bool IsBindingAttribute(const QString& a, const QString& v) {
+  const schema::AttributeEntry* e = Entry(a);
+  return e && e->source == schema::SourceUse::Callback && IsRuntimeBinding(v);
+}
+
 // Whether a class attribute of the object is written at all: set, and not at its default.
 bool IsWritten(const QString& attribute, const QString& value) {
   return !value.isEmpty() && !IsDefaultValue(attribute, value);
@@ -361,7 +188,7 @@ bool NeedsNameForCode(const ClassRecord& record, const DesignObject& object) {
   for (const Attribute& a : object.attributes) {
     if (a.kept || !IsDesignerOnly(a.name) || !IsWritten(a.name, a.value)) continue;
     if (!record.attributeSet.contains(a.name)) continue;
-    if (a.name == QLatin1String("onevent") && IsRuntimeBinding(a.value)) continue;
+    if (IsBindingAttribute(a.name, a.value)) continue;
     return true;
   }
   return false;
@@ -384,11 +211,22 @@ bool WritesWindowAsMainElement(const DesignTree& tree, const ClassSchema& schema
   return true;
 }
 
+const ClassRecord* DialogXmlWriter::RecordOf(const ClassSchema& schema, const QString& cls) {
+  // Objects of a class share its text, and siblings are mostly of one class: the last answer is
+  // checked before the schema is asked.
+  if (cls.constData() != lastClass_.constData() || cls.size() != lastClass_.size()) {
+    lastClass_ = cls;
+    lastRecord_ = schema.Find(cls);
+  }
+  return lastRecord_;
+}
+
 void DialogXmlWriter::ResetBuildState(XmlBuildMode mode, const QString& windowName) {
+  lastClass_ = QString();
+  lastRecord_ = nullptr;
   horizontalCounter_ = 0;
   verticalCounter_ = 0;
   dpiTable_.clear();
-  codeTables_.Clear();
   document_.reset();
   mode_ = mode;
   previewWindowName_ = mode == XmlBuildMode::Preview ? windowName : QString();
@@ -546,80 +384,87 @@ bool DialogXmlWriter::WriteObjectElement(const XmlBuildInputs& in, ElementOutput
   return true;
 }
 
+namespace {
+
+// The preview's styling goes to its sink instead of the document; ids and events mean nothing
+// to a preview.
+bool TakenForPreview(const XmlBuildInputs& in, const DesignObject& object, const QString& a,
+                     const QString& v) {
+  const schema::AttributeEntry* e = Entry(a);
+  const schema::SourceUse use = e ? e->source : schema::SourceUse::None;
+  if (a == QLatin1String("id") || use == schema::SourceUse::Callback) return true;
+  const bool styling = use == schema::SourceUse::Font || use == schema::SourceUse::Tooltip ||
+                       use == schema::SourceUse::FrontColour ||
+                       use == schema::SourceUse::BackColour;
+  if (!styling) return false;
+  if (!in.preview) return true;
+  const QString name = GetAttribute(object, kName);
+  if (use == schema::SourceUse::Font) {
+    const QStringList fields = v.split(QLatin1Char('|'));
+    in.preview->Font(name, fields.value(0), static_cast<int>(ValueOfText(fields.value(1))),
+                     static_cast<int>(ValueOfText(fields.value(2))));
+  } else if (use == schema::SourceUse::Tooltip) {
+    in.preview->Tooltip(name, v);
+  } else {
+    in.preview->Colour(name, ValueOfText(v), use == schema::SourceUse::FrontColour ? 1 : 2);
+  }
+  return true;
+}
+
+}  // namespace
+
+bool DialogXmlWriter::WritesGeneratedName(const ClassRecord& record,
+                                          const DesignObject& object) const {
+  if (mode_ == XmlBuildMode::Design) return false;
+  return mode_ != XmlBuildMode::CodeExport || object.cls == kWindow ||
+         NeedsNameForCode(record, object);
+}
+
+bool DialogXmlWriter::TakeApart(const XmlBuildInputs& in, ElementOutput& out,
+                                const DesignObject& object, const QString& windowKey,
+                                const QString& a, const QString& v) {
+  switch (mode_) {
+    case XmlBuildMode::Design:
+      if (!IsDesignerOnly(a)) return false;
+      out.Attribute(IsBindingAttribute(a, v) ? a : DesignerOnlyName(a), v);
+      return true;
+    case XmlBuildMode::CodeExport:
+      // An event value naming a procedure of the user's program ("Proc()") is a binding that the
+      // dialog runtime makes itself: it stays in the XML, and the source declares it.
+      if (!IsDesignerOnly(a) || IsBindingAttribute(a, v)) return false;
+      if (in.code) in.code->Divert(windowKey, object, a, v);
+      return true;
+    case XmlBuildMode::Preview:
+      return TakenForPreview(in, object, a, v);
+  }
+  return false;
+}
+
 void DialogXmlWriter::WriteObjectAttributes(const XmlBuildInputs& in, ElementOutput& out,
                                             const DesignObject& object, const QString& windowKey,
                                             bool parentIsGrid, const QString* flagsOverride) {
   // The class's names written, so that a kept attribute can never repeat one of them. (Kept names
   // differ from each other: a file cannot repeat an attribute, and edits replace in place.)
   QVarLengthArray<QStringView, 24> written;
-  auto put = [&](const QString& name, const QString& value) {
-    out.Attribute(name, value);
-    written.append(name);
-  };
-  if (const ClassRecord* record = in.schema.Find(object.cls)) {
+  if (const ClassRecord* record = RecordOf(in.schema, object.cls)) {
     const QString unset;
-    ObjectCollector collector(codeTables_, windowKey, object);
+    // Once every value the object holds is found, the rest of the class's attributes are unset.
+    qsizetype held = std::count_if(object.attributes.begin(), object.attributes.end(),
+                                   [](const Attribute& a) { return !a.kept; });
     for (const QString& a : record->attributes) {
+      if (held == 0 && !flagsOverride) break;
       // Read in place: most attributes of most objects are unset or at their default.
       const QString* found = FindAttribute(object, a);
+      held -= found ? 1 : 0;
       const QString& v = (flagsOverride && a == kFlags) ? *flagsOverride : found ? *found : unset;
       if (v.isEmpty() || IsDefaultValue(a, v)) continue;
       // A name the designer made up is not the file's: it is written only where it is needed.
-      if (object.generatedName && a == kName) {
-        if (mode_ == XmlBuildMode::Design) continue;
-        if (mode_ == XmlBuildMode::CodeExport && object.cls != kWindow &&
-            !NeedsNameForCode(*record, object))
-          continue;
-      }
-      switch (mode_) {
-        case XmlBuildMode::Design:
-          if (IsDesignerOnly(a)) {
-            if (a == QLatin1String("onevent") && IsRuntimeBinding(v))
-              put(a, v);
-            else
-              put(DesignerOnlyName(a), v);
-            continue;
-          }
-          break;
-        case XmlBuildMode::CodeExport:
-          // An event value naming a procedure of the user's program ("Proc()") is a binding
-          // that the dialog runtime makes itself: it stays in the XML, and the source declares
-          // it.
-          if (IsDesignerOnly(a) && !(a == QLatin1String("onevent") && IsRuntimeBinding(v))) {
-            collector.Collect(a, v);
-            continue;
-          }
-          break;
-        case XmlBuildMode::Preview: {
-          if (a == QLatin1String("id") || a == QLatin1String("onevent")) continue;
-          const QString name = GetAttribute(object, kName);
-          if (a == QLatin1String("font")) {
-            const QStringList fields = v.split(QLatin1Char('|'));
-            if (in.preview)
-              in.preview->Font(name, fields.value(0),
-                               static_cast<int>(ValueOfText(fields.value(1))),
-                               static_cast<int>(ValueOfText(fields.value(2))));
-            continue;
-          }
-          if (a == QLatin1String("frontcolor") || a == QLatin1String("backcolor")) {
-            if (in.preview)
-              in.preview->Colour(name, ValueOfText(v), a == QLatin1String("frontcolor") ? 1 : 2);
-            continue;
-          }
-          if (a == QLatin1String("tooltip")) {
-            if (in.preview) in.preview->Tooltip(name, v);
-            continue;
-          }
-          break;
-        }
-      }
-      if (a == QLatin1String("rowspan") || a == QLatin1String("colspan")) {
-        if (parentIsGrid) {
-          WriteAttribute(in, out, a, v);
-          written.append(a);
-        }
+      if (object.generatedName && a == kName && !WritesGeneratedName(*record, object)) continue;
+      if (TakeApart(in, out, object, windowKey, a, v)) {
+        if (mode_ == XmlBuildMode::Design) written.append(a);
         continue;
       }
+      if (IsGridOnly(a) && !parentIsGrid) continue;
       WriteAttribute(in, out, a, v);
       written.append(a);
     }

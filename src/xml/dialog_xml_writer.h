@@ -18,10 +18,9 @@ namespace bxw {
 
 enum class XmlBuildMode { Preview = 1, Design = 2, CodeExport = 3 };
 
-// The code-export tables file everything under a window key: a gadget's lines under its window's
-// name, a window's own under the empty text, and what belongs to the whole document (the root's
-// font) under this marker. The '#'s keep it unlike any window name a design uses; source export
-// writes its lines before every window's.
+// The window key a CodeExport build hands over with the root's own attributes (its font): the
+// '#'s keep it unlike any window name a design uses. A gadget's key is its window's name, a
+// window's own the empty text.
 inline const QString kDocumentWindowKey = QStringLiteral("####BXWSPECIAL#####");
 
 // ---- preview styling --------------------------------------------------------------------------
@@ -36,38 +35,19 @@ public:
   virtual void Tooltip(const QString& gadgetName, const QString& tooltip) = 0;
 };
 
-// ---- code-export collection -------------------------------------------------------------------
+// ---- code-export hand-over -------------------------------------------------------------------
 
-struct EventCallback {
-  QString callback;  // "ecb_" + base + "()"
-  QString tag;       // "[class]" or "[array]", 16 characters
-  QString windowKey;
-  QString objectKey;   // the gadget raising the events (its key in the design tree)
-  QString objectName;  // its name attribute at build time
-  QString objectClass;
+// Receives what a CodeExport build takes out of the document because it becomes source code: the
+// designer-only attributes of each object (but an event naming a procedure of the user's program,
+// which stays in the XML), in document order, each object's together.
+class CodeExportSink {
+public:
+  virtual ~CodeExportSink() = default;
+  // windowKey: the name of the object's window for a gadget, empty for a window itself,
+  // kDocumentWindowKey for the root.
+  virtual void Divert(const QString& windowKey, const DesignObject& object,
+                      const QString& attribute, const QString& value) = 0;
 };
-
-struct ExportFont {
-  QString fontName;  // Font64, Font65, ...
-  QString face;
-  int size = 0;
-  int style = 0;
-};
-
-// What a CodeExport build diverts from the XML into source code, keyed by window name.
-struct CodeExportTables {
-  QHash<QString, QStringList> CodeLines;
-  QHash<QString, std::vector<EventCallback>> EventCallbacks;
-  QHash<QString, QHash<QString, QString>> GadgetVariables;
-  QHash<QString, ExportFont> FontTable;  // keyed by the font value text
-  // Every colour value collected, so that the source export can check them before writing.
-  QStringList ColourValues;
-
-  void Clear();
-};
-
-// The PureBasic escaped-string form (~"...") of a text, without the quotes.
-QString EscapePureBasicString(const QString& text);
 
 // ---- writer -----------------------------------------------------------------------------------
 
@@ -80,6 +60,7 @@ struct XmlBuildInputs {
   double scaleX = 1.0;
   double scaleY = 1.0;
   PreviewStyleSink* preview = nullptr;  // told by Preview builds when given
+  CodeExportSink* code = nullptr;       // told by CodeExport builds when given
 };
 
 QString DefaultAttributeValue(const QString& cls, const QString& attribute);
@@ -120,8 +101,8 @@ public:
   // before their children, in document order.
   using ElementVisitor =
       std::function<void(const QString& name, const std::vector<XmlAttribute>& attributes)>;
-  // A CodeExport build that holds no document: the tables and placeholders are collected as
-  // BuildDialogXml collects them, each element goes to the visitor (when given) and the text that
+  // A CodeExport build that holds no document: the placeholders are made and the code sink told
+  // as BuildDialogXml does, each element goes to the visitor (when given) and the text that
   // composing the CodeExport document would give goes to the sink (when given). For a design too
   // large to be held twice; Document() is null afterwards.
   void StreamCodeExport(const XmlBuildInputs& inputs, XmlTextSink* sink,
@@ -132,10 +113,11 @@ public:
 
   // Placeholder name -> source expression ("DPIx1" -> "ScaleX(100)"), in the order of creation.
   const std::vector<std::pair<QString, QString>>& DpiPlaceholders() const { return dpiTable_; }
-  const CodeExportTables& CodeTables() const { return codeTables_; }
 
 private:
   void ResetBuildState(XmlBuildMode mode, const QString& windowName);
+  // The schema's record of a class, remembered for the next object.
+  const ClassRecord* RecordOf(const ClassSchema& schema, const QString& cls);
   // Walks the design from its root and writes every element into out.
   void WriteDesignTree(const XmlBuildInputs& in, ElementOutput& out);
   // Writes top (whose parent is topParent, null for the main element) and its subtree.
@@ -144,6 +126,11 @@ private:
   // Writes the element of one object; false when the object and its subtree are left out.
   bool WriteObjectElement(const XmlBuildInputs& in, ElementOutput& out, const DesignObject& object,
                           const DesignObject* parent);
+  bool WritesGeneratedName(const ClassRecord& record, const DesignObject& object) const;
+  // Writes or hands over what this build treats apart from the other attributes (designer-only
+  // and styling ones); false for an attribute written the common way.
+  bool TakeApart(const XmlBuildInputs& in, ElementOutput& out, const DesignObject& object,
+                 const QString& windowKey, const QString& a, const QString& v);
   void WriteObjectAttributes(const XmlBuildInputs& in, ElementOutput& out,
                              const DesignObject& object, const QString& windowKey,
                              bool parentIsGrid, const QString* flagsOverride);
@@ -159,7 +146,8 @@ private:
   int horizontalCounter_ = 0;
   int verticalCounter_ = 0;
   std::vector<std::pair<QString, QString>> dpiTable_;
-  CodeExportTables codeTables_;
+  QString lastClass_;  // held, so that its text cannot be freed and reused by another class
+  const ClassRecord* lastRecord_ = nullptr;
 };
 
 // ---- serialised forms -------------------------------------------------------------------------

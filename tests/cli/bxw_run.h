@@ -19,10 +19,12 @@ struct BxwRun {
 // stdoutFile: where standard output goes instead of being captured (empty: captured). Qt warns
 // about a missing runtime directory when XDG_RUNTIME_DIR is unset, which it is here: bxw must
 // keep that to itself, so stderr is taken as it comes.
-inline BxwRun Bxw(const QStringList& args, const QString& stdoutFile = {}) {
+// platform: the Qt platform plugin it is told to use.
+inline BxwRun Bxw(const QStringList& args, const QString& stdoutFile = {},
+                  const QString& platform = QStringLiteral("offscreen")) {
   QProcess p;
   QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-  env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+  env.insert(QStringLiteral("QT_QPA_PLATFORM"), platform);
   env.remove(QStringLiteral("XDG_RUNTIME_DIR"));
   p.setProcessEnvironment(env);
   if (!stdoutFile.isEmpty()) p.setStandardOutputFile(stdoutFile);

@@ -2,6 +2,7 @@
 #include "cli/code_tool.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <QAbstractButton>
 #include <QDir>
@@ -10,6 +11,8 @@
 #include <QTest>
 
 #include "codegen/runtime_bindings.h"
+#include "full_disk.h"
+#include "platform/atomic_file.h"
 #include "codegen/source_export.h"
 #include "dialog/dialog_runtime.h"
 #include "dialog/symbol_registry.h"
@@ -110,6 +113,50 @@ TEST(SourceExport, CodeToAFileStreamsTheTextOrSaysItCouldNot) {
     EXPECT_TRUE(failed.out.isEmpty());
   }
   EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"out.pb"});
+}
+
+// The designer writes the file as it composes the text: the same bytes as bxw code, and on a failed
+// save the system's reason, with any earlier file left as it was.
+TEST(SourceExport, TheDesignersSaveStreamsTheFileOrSaysWhyNot) {
+  CodeFixture f;
+  const QString pb = f.Path("out.pb");
+  f.requesters.fileAnswers.push_back({pb, 0});
+  ASSERT_TRUE(ExportSource(f.ctx, false));
+  EXPECT_EQ(ReadFileBytes(pb), "\xEF\xBB\xBF" + CodeFor("button_string.xml").toUtf8());
+
+  FullDisk disk;
+  QTemporaryDir dir;
+  QDir(dir.path()).mkdir("locked");
+  QDir(dir.path()).mkdir("folder.pb");  // the question adds ".pb" to a name without it
+  QFile::setPermissions(dir.filePath("locked"), QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+  struct Case {
+    QString path;
+    const char* reason;
+    bool applies;
+  };
+  const Case cases[] = {
+      {dir.filePath("folder.pb"), "Filename refers to a directory", true},
+      {dir.filePath("missing/out.pb"), "No such file or directory", true},
+      // Root writes into a read-only folder all the same.
+      {dir.filePath("locked/out.pb"), "Permission denied", ::geteuid() != 0},
+      {disk.Path("out.pb"), "No space left on device", disk.mounted()},
+  };
+  if (disk.mounted()) {
+    ASSERT_TRUE(WriteFileAtomically(disk.Path("out.pb"), "earlier"));
+    disk.Fill();
+  }
+  for (const Case& c : cases) {
+    if (!c.applies) continue;
+    f.requesters.asked.clear();
+    f.requesters.fileAnswers.push_back({c.path, 0});
+    f.requesters.yesNoAnswers = {true};  // replace the earlier file
+    EXPECT_FALSE(ExportSource(f.ctx, false)) << c.path.toStdString();
+    const auto messages = f.Messages();
+    ASSERT_EQ(messages.size(), 1) << c.path.toStdString();
+    EXPECT_EQ(messages[0].text, "Can't save results to " + c.path + "\r\n" + c.reason);
+  }
+  if (disk.mounted()) EXPECT_EQ(ReadFileBytes(disk.Path("out.pb")), "earlier");
+  EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList());
 }
 
 // The XML that the generated source hands to ParseXML, taken back out of its string statements.

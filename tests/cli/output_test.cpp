@@ -31,6 +31,19 @@ const Writer kWriters[] = {
     {{"render", kSized, "--size", "250x120"}, 1},
 };
 
+// The commands that only read and write files start no platform plugin: told to use one that
+// does not exist, they work all the same, while the ones that make windows cannot start.
+TEST(BxwOutput, OnlyTheCommandsThatMakeWindowsStartThePlatform) {
+  const QString missing = QStringLiteral("no-such-platform");
+  for (const QStringList& args : {QStringList{"check", kDesign}, QStringList{"xml", kDesign},
+                                  QStringList{"code", kDesign}}) {
+    const BxwRun r = Bxw(args, {}, missing);
+    EXPECT_EQ(r.code, 0) << args.first().toStdString() << ": " << r.err.toStdString();
+    if (args.first() != "check") EXPECT_FALSE(r.out.isEmpty()) << args.first().toStdString();
+  }
+  EXPECT_NE(Bxw({"layout", kDesign}, {}, missing).code, 0);
+}
+
 TEST(BxwOutput, StandardOutputThatCannotBeWrittenFails) {
   const struct {
     QStringList args;

@@ -11,12 +11,36 @@
 #include "model/value_text.h"
 #include "test_support.h"
 #include "xml/design_fixture.h"
+#include "xml/dialog_xml_reader.h"
 #include "xml/xml_export.h"
 
 namespace bxw::test {
 namespace {
 
 const QDateTime kStamp(QDate(2025, 1, 31), QTime(17, 5, 9));
+
+// Windows are written in the order of their names' code units, a name before the longer ones it
+// begins: names that share long beginnings, differ in case or length, or end where another goes
+// on.
+TEST(SourceExport, WindowsAreOrderedByTheirNamesCodeUnits) {
+  const QStringList names = {"window12345", "w", "window123", "Zeta", "wa", "window1234", "w10",
+                             "_x",          "wB", "w1",        "w2",   "window12", "window1235"};
+  QByteArray xml = "<dialogs>";
+  for (const QString& n : names) xml += "<window name='" + n.toUtf8() + "'/>";
+  ClassSchema schema;
+  const XmlLoadResult loaded = LoadDialogXml(schema, xml + "</dialogs>");
+  ASSERT_EQ(loaded.status, XmlLoadStatus::Loaded);
+  DialogXmlWriter writer;
+  QString text, refusal;
+  ASSERT_TRUE(BuildSourceText(*loaded.design, schema, writer, {}, kStamp, text, refusal))
+      << refusal.toStdString();
+  QStringList written;
+  for (const QString& line : text.split("\r\n"))
+    if (line.startsWith("\tGlobal dlg_")) written << line.mid(12).section(' ', 0, 0);
+  QStringList expected = names;
+  expected.sort(Qt::CaseSensitive);
+  EXPECT_EQ(written, expected);
+}
 
 TEST(SourceExport, LongXmlIsCutIntoStatements) {
   DesignFixture f;

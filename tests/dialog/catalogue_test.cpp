@@ -199,6 +199,8 @@ TEST(Catalogue, EveryClassAttributeHasItsRecord) {
       EXPECT_NE(schema::FindAttribute(a), nullptr) << c.name << " " << a.toStdString();
   QStringList designerOnly;
   for (const schema::AttributeEntry& a : schema::Attributes()) {
+    // What source export makes of an attribute is known exactly for the designer-only ones.
+    EXPECT_EQ(a.designerOnly != nullptr, a.source != schema::SourceUse::None) << a.name;
     if (!a.designerOnly) continue;
     designerOnly << a.name;
     EXPECT_EQ(schema::FindDesignerOnly(QString::fromLatin1(a.designerOnly)), &a);

@@ -89,6 +89,14 @@ struct ImportFixture : DesignFixture {
   QString Design() const { return QString::fromUtf8(Saved()); }
 };
 
+// The writer's last document serialised without declaration, one line per element (each CR LF
+// written as '|').
+inline QString Compact(const DialogXmlWriter& writer) {
+  QString s = ComposeForSource(*writer.Document());
+  s.replace(QLatin1String("\r\n"), QLatin1String("|"));
+  return s;
+}
+
 // window1 with a vbox holding a string and an editor that carry fonts, colours and a tooltip, and
 // a document font: what a Preview build hands over instead of writing it.
 inline void AddStyledWindow(DesignFixture& f) {

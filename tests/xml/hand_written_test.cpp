@@ -166,8 +166,18 @@ TEST(HandWritten, EachModeWritesWhatItsReaderNeeds) {
   ASSERT_EQ(r.status, XmlLoadStatus::Loaded);
   const DesignTree& tree = *r.design;
   DialogXmlWriter writer;
+  // What a build hands over to be written as code, one line per attribute.
+  struct Handed final : CodeExportSink {
+    QStringList lines;
+    void Divert(const QString& window, const DesignObject& o, const QString& a,
+                const QString& v) override {
+      lines << window + " " + GetAttribute(o, "name") + " " + a + "=" + v;
+    }
+  } handed;
+  XmlBuildInputs in{tree, schema};
+  in.code = &handed;
   auto compact = [&](XmlBuildMode mode) {
-    EXPECT_TRUE(writer.BuildDialogXml({tree, schema}, mode, "window1"));
+    EXPECT_TRUE(writer.BuildDialogXml(in, mode, "window1"));
     QString s = ComposeForSource(*writer.Document());
     return s.replace(QLatin1String("\r\n"), QLatin1String("|"));
   };
@@ -193,8 +203,9 @@ TEST(HandWritten, EachModeWritesWhatItsReaderNeeds) {
       << code.toStdString();
   EXPECT_TRUE(code.endsWith("|      <string text=\"Plain\"/>|    </vbox>|  </window>|</dialogs>"))
       << code.toStdString();
-  EXPECT_EQ(writer.CodeTables().CodeLines.value("window1"),
-            QStringList({"GadgetToolTip(button1, ~\"hello\")"}));
+  // Only the code export hands over, and only what becomes code: the binding of the program's
+  // own procedure stays in the XML.
+  EXPECT_EQ(handed.lines, QStringList({"window1 button1 tooltip=hello"}));
 }
 
 TEST(HandWritten, AWindowFileStaysAWindowFileWhileItHoldsThatWindow) {

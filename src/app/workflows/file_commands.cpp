@@ -5,7 +5,6 @@
 
 #include "codegen/source_export.h"
 #include "model/app_info.h"
-#include "platform/atomic_file.h"
 #include "platform/export_path.h"
 #include "platform/file_stamp.h"
 #include "xml/dialog_xml_reader.h"
@@ -130,6 +129,32 @@ void ImportXmlFile(DesignerContext& ctx, const QString& path) {
   ctx.savedSnapshot = WholeDocumentFingerprint(ctx);
 }
 
+namespace {
+
+// The whole text on the clipboard, which takes it in one piece.
+bool CopySource(DesignerContext& ctx, const SourceOptions& options, const SourceBuild& build) {
+  QByteArray utf8;
+  StreamSourceText(ctx.tree, ctx.schema, ctx.writer, options, ctx.clock.Now(), build,
+                   [&](const QByteArray& piece) { utf8 += piece; });
+  if (!ctx.hooks.setClipboardText) return true;
+  ctx.hooks.setClipboardText(QString::fromUtf8(utf8));
+  return true;
+}
+
+// The file, written as the text is composed: neither the text nor a document of the design is
+// held whole beside the design.
+bool SaveSource(DesignerContext& ctx, const SourceOptions& options, const SourceBuild& build,
+                const QString& path, QString& reason) {
+  if (!WriteSourceFile(path, ctx.tree, ctx.schema, ctx.writer, options, ctx.clock.Now(), build,
+                       &reason))
+    return false;
+  if (ctx.settings.RunCode && ctx.hooks.openWithAssociatedProgram)
+    ctx.hooks.openWithAssociatedProgram(path);
+  return true;
+}
+
+}  // namespace
+
 bool ExportSource(DesignerContext& ctx, bool toClipboard) {
   if (ctx.tree.ChildCount(kDialogs) == 0) return false;
   const QString title = QStringLiteral("Export code ERROR");
@@ -137,7 +162,8 @@ bool ExportSource(DesignerContext& ctx, bool toClipboard) {
   options.dpiPatch = ctx.settings.DPIPatch;
   options.noLoop = ctx.settings.NoLoop;
   // Refuse before asking for a file: nothing would be written anyway.
-  const SourceBuild build = BuildCheckedSource(ctx.tree, ctx.schema, ctx.writer, options);
+  const SourceBuild build =
+      BuildCheckedSourceWithoutDocument(ctx.tree, ctx.schema, ctx.writer, options);
   if (!build.refusal.isEmpty()) {
     ctx.requesters.Message(title, build.refusal, MessageIcon::Error);
     return false;
@@ -148,20 +174,9 @@ bool ExportSource(DesignerContext& ctx, bool toClipboard) {
                          kSourcePatterns);
     if (path.isEmpty() || !ConfirmOverwriteOfChangedFile(ctx, path)) return false;
   }
-  bool result = false;
   QString reason;
-  if (build.built) {
-    const QString text =
-        ComposeBuiltSource(ctx.tree, ctx.schema, ctx.writer, options, ctx.clock.Now(), build);
-    if (toClipboard) {
-      if (ctx.hooks.setClipboardText) ctx.hooks.setClipboardText(text);
-      result = true;
-    } else {
-      result = WriteFileAtomically(path, QByteArray("\xEF\xBB\xBF") + text.toUtf8(), &reason);
-      if (result && ctx.settings.RunCode && ctx.hooks.openWithAssociatedProgram)
-        ctx.hooks.openWithAssociatedProgram(path);
-    }
-  }
+  const bool result = build.built && (toClipboard ? CopySource(ctx, options, build)
+                                                  : SaveSource(ctx, options, build, path, reason));
   // Reached without a text only when no document could be built.
   if (!result)
     ctx.requesters.Message(
