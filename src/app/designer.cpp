@@ -266,16 +266,8 @@ void Designer::Startup() {
   if (journal_.Enabled()) ShowJournalState();
 }
 
-void Designer::WireWindows() {
-  MainWindow* main = shell_.Main();
+void Designer::WireTree() {
   DesignTreeWidget* tree = shell_.TreeControl();
-  main->onCloseRequest = [this] { return QuitRequested(); };
-  main->onDrop = [this](const QStringList& files) { ImportDroppedFiles(files); };
-  shell_.TreeWindow()->onDrop = [this](const QStringList& files) { ImportDroppedFiles(files); };
-  shell_.PropertiesWindow()->onDrop = [this](const QStringList& files) {
-    ImportDroppedFiles(files);
-  };
-
   treeView_ = std::make_unique<TreeView>(tree, Tree(), random_);
   renameDelegate_ = new TreeRenameDelegate(tree);
   renameDelegate_->allowEdit = [this](const QModelIndex& i) { return AllowLabelEdit(i); };
@@ -291,6 +283,36 @@ void Designer::WireWindows() {
     if (!treeView_ || treeView_->Changing()) return;
     OnUserSelected(TreeView::KeyOf(item));
   });
+}
+
+// The "XML" window opens beside the palette when there is one, else beside the Properties.
+void Designer::OpenXmlPane() {
+  xmlPane_ = std::make_unique<XmlPane>(XmlPaneHost{
+      Tree(), schema_, shell_.Area(),
+      paletteWindow_ ? static_cast<QMdiSubWindow*>(paletteWindow_) : shell_.PropertiesWindow(),
+      QSize(metrics_.tree.width() * 2, metrics_.tree.height()), shell_.HelpFont(),
+      XmlPaneStatePath(settingsPath_), [this] { return selectedKey_; },
+      [this](const QString& key) { Select(key); },
+      [this](Edit edit, const QString& description) {
+        return Apply(std::move(edit), EditSource::Command, description);
+      },
+      [this] { shell_.MainRelayout(); },
+      [this] {
+        const PreviewSubWindow* frame = preview_ ? preview_->Frame() : nullptr;
+        return frame && frame->isVisible() ? frame->geometry() : QRect();
+      }});
+}
+
+void Designer::WireWindows() {
+  MainWindow* main = shell_.Main();
+  main->onCloseRequest = [this] { return QuitRequested(); };
+  main->onDrop = [this](const QStringList& files) { ImportDroppedFiles(files); };
+  shell_.TreeWindow()->onDrop = [this](const QStringList& files) { ImportDroppedFiles(files); };
+  shell_.PropertiesWindow()->onDrop = [this](const QStringList& files) {
+    ImportDroppedFiles(files);
+  };
+
+  WireTree();
 
   panel_ = std::make_unique<PropertiesPanel>(PropertiesHost{
       Tree(), schema_, requesters_, random_, metrics_, shell_.PropertiesArea(), shell_.HelpText(),
@@ -312,20 +334,7 @@ void Designer::WireWindows() {
       [this](const QString& name) { PickInPreview(name); },
       [this](PreviewSurface* surface) { WireSurface(surface); }});
   OpenPalette();
-  xmlPane_ = std::make_unique<XmlPane>(XmlPaneHost{
-      Tree(), schema_, shell_.Area(),
-      paletteWindow_ ? static_cast<QMdiSubWindow*>(paletteWindow_) : shell_.PropertiesWindow(),
-      QSize(metrics_.tree.width() * 2, metrics_.tree.height()), shell_.HelpFont(),
-      XmlPaneStatePath(settingsPath_), [this] { return selectedKey_; },
-      [this](const QString& key) { Select(key); },
-      [this](Edit edit, const QString& description) {
-        return Apply(std::move(edit), EditSource::Command, description);
-      },
-      [this] { shell_.MainRelayout(); },
-      [this] {
-        const PreviewSubWindow* frame = preview_ ? preview_->Frame() : nullptr;
-        return frame && frame->isVisible() ? frame->geometry() : QRect();
-      }});
+  OpenXmlPane();
   // Undo and redo reach the designer from the Properties window and the preview too.
   qApp->installEventFilter(this);
 }

@@ -231,6 +231,8 @@ private:
   friend class EditCommand;
   bool FocusKey(QKeyEvent* key, QWidget* focus);
   bool eventFilter(QObject* watched, QEvent* event) override;
+  void WireTree();
+  void OpenXmlPane();
   void WireWindows();
   void OnUserSelected(const QString& key);
   void AfterSelectionChanged();

@@ -70,7 +70,7 @@ void ShellWindows::Close() {
   delete doomed;
 }
 
-void ShellWindows::Open() {
+void ShellWindows::OpenMain() {
   const LayoutMetrics& m = metrics_;
   main_ = new MainWindow;
   main_->setWindowTitle(kTitleBase);
@@ -97,8 +97,10 @@ void ShellWindows::Open() {
   hint_->adjustSize();
   hint_->setAttribute(Qt::WA_TransparentForMouseEvents);
   hint_->hide();
+}
 
-  // Interface Tree window.
+void ShellWindows::OpenTreeWindow() {
+  const LayoutMetrics& m = metrics_;
   auto* treeClient = new QWidget;
   treeClient->setFixedSize(m.tree);
   treeControl_ = new DesignTreeWidget(treeClient);
@@ -110,8 +112,11 @@ void ShellWindows::Open() {
   treeWindow_->setWidget(treeClient);
   treeWindow_->setWindowTitle(QStringLiteral("Interface Tree"));
   treeWindow_->onResize = [this] { treeTimer_.start(); };
+}
 
-  // Properties window: scroll area above, help text below.
+// Scroll area above, help text below.
+void ShellWindows::OpenPropertiesWindow() {
+  const LayoutMetrics& m = metrics_;
   auto* propsClient = new QWidget;
   propsClient->setFixedSize(m.properties);
   propsArea_ = new QScrollArea(propsClient);
@@ -128,13 +133,11 @@ void ShellWindows::Open() {
   propsWindow_->setWidget(propsClient);
   propsWindow_->setWindowTitle(QStringLiteral("Properties"));
   propsWindow_->onResize = [this] { propsTimer_.start(); };
+}
 
-  main_->Area()->addSubWindow(treeWindow_);
-  main_->Area()->addSubWindow(propsWindow_);
-  main_->show();
-  FitToScreen();
-  // The client sizes are the metrics; the frames add whatever the style draws around them. On a
-  // screen too small for them (a high scale) they shrink to what the client area can show.
+// The client sizes are the metrics; the frames add whatever the style draws around them. On a
+// screen too small for them (a high scale) they shrink to what the client area can show.
+void ShellWindows::FitToolWindows() {
   const QSize room = main_->Area()->viewport()->size();
   for (ToolSubWindow* w : {treeWindow_, propsWindow_}) {
     w->show();
@@ -150,6 +153,17 @@ void ShellWindows::Open() {
   }
   PlaceTreeControl(treeWindow_->widget()->size());
   PlacePropertiesControls(propsWindow_->widget()->size());
+}
+
+void ShellWindows::Open() {
+  OpenMain();
+  OpenTreeWindow();
+  OpenPropertiesWindow();
+  main_->Area()->addSubWindow(treeWindow_);
+  main_->Area()->addSubWindow(propsWindow_);
+  main_->show();
+  FitToScreen();
+  FitToolWindows();
   // The tree against the right edge, the properties window beside it at the bottom, so that
   // neither covers the other.
   const QSize client = main_->Area()->viewport()->size();

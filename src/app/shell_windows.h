@@ -61,6 +61,12 @@ public:
   QSize LastMainSize() const { return lastMain_; }
 
 private:
+  // The steps of Open: the main window and its first-use hint, the two tool windows, their sizes
+  // fitted to the client area.
+  void OpenMain();
+  void OpenTreeWindow();
+  void OpenPropertiesWindow();
+  void FitToolWindows();
   bool eventFilter(QObject* watched, QEvent* event) override;
   // Keeps the main window's minimum size within the screen and the window on it.
   void FitToScreen();

@@ -189,6 +189,35 @@ void TreeView::Forget(QTreeWidgetItem* item) {
   }
 }
 
+// Taking an item out of the view forgets which of its items were open: they are opened again
+// where it lands.
+void TreeView::FollowMove(const EditOutcome& out) {
+  QTreeWidgetItem* item = ItemForKey(out.key);
+  QTreeWidgetItem* parent = ItemForKey(out.newParent);
+  if (!item || !parent) return;
+  QSet<QString> open;
+  std::vector<QTreeWidgetItem*> stack{item};
+  while (!stack.empty()) {
+    QTreeWidgetItem* i = stack.back();
+    stack.pop_back();
+    if (i->isExpanded()) open.insert(KeyOf(i));
+    for (int c = 0; c < i->childCount(); ++c) stack.push_back(i->child(c));
+  }
+  if (QTreeWidgetItem* old = item->parent()) old->removeChild(item);
+  parent->insertChild(std::clamp(out.newIndex, 0, parent->childCount()), item);
+  stack = {item};
+  while (!stack.empty()) {
+    QTreeWidgetItem* i = stack.back();
+    stack.pop_back();
+    if (open.contains(KeyOf(i))) i->setExpanded(true);
+    for (int c = 0; c < i->childCount(); ++c) stack.push_back(i->child(c));
+  }
+  if (parent->childCount() == 1 && expandedLeaves_.contains(NameKey(parent->text(0)))) {
+    parent->setExpanded(true);
+    expandedLeaves_.remove(NameKey(parent->text(0)));
+  }
+}
+
 void TreeView::Follow(const EditOutcome& out) {
   if (!control_ || !out.changed) return;
   ChangeGuard guard(changing_);
@@ -203,34 +232,9 @@ void TreeView::Follow(const EditOutcome& out) {
         delete item;  // takes its sub-items along
       }
       break;
-    case EditKind::Move: {
-      QTreeWidgetItem* item = ItemForKey(out.key);
-      QTreeWidgetItem* parent = ItemForKey(out.newParent);
-      if (!item || !parent) break;
-      // Taking an item out of the view forgets which of its items were open.
-      QSet<QString> open;
-      std::vector<QTreeWidgetItem*> stack{item};
-      while (!stack.empty()) {
-        QTreeWidgetItem* i = stack.back();
-        stack.pop_back();
-        if (i->isExpanded()) open.insert(KeyOf(i));
-        for (int c = 0; c < i->childCount(); ++c) stack.push_back(i->child(c));
-      }
-      if (QTreeWidgetItem* old = item->parent()) old->removeChild(item);
-      parent->insertChild(std::clamp(out.newIndex, 0, parent->childCount()), item);
-      stack = {item};
-      while (!stack.empty()) {
-        QTreeWidgetItem* i = stack.back();
-        stack.pop_back();
-        if (open.contains(KeyOf(i))) i->setExpanded(true);
-        for (int c = 0; c < i->childCount(); ++c) stack.push_back(i->child(c));
-      }
-      if (parent->childCount() == 1 && expandedLeaves_.contains(NameKey(parent->text(0)))) {
-        parent->setExpanded(true);
-        expandedLeaves_.remove(NameKey(parent->text(0)));
-      }
+    case EditKind::Move:
+      FollowMove(out);
       break;
-    }
     case EditKind::Rename:
       if (QTreeWidgetItem* item = ItemForKey(out.oldKey)) {
         const DesignObject* o = tree_.Find(out.key);

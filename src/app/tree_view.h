@@ -49,6 +49,7 @@ public:
 private:
   QTreeWidgetItem* MakeItem(const DesignObject& o, QTreeWidgetItem* parent, int index);
   void AddSubtree(const QString& key);
+  void FollowMove(const EditOutcome& out);
   void FollowCompound(const EditOutcome& out);
   void Forget(QTreeWidgetItem* item);
 

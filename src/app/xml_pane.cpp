@@ -126,23 +126,9 @@ int ElementAt(const std::vector<XmlSpan>& spans, qsizetype pos) {
   return i;
 }
 
-XmlPane::XmlPane(XmlPaneHost host) : host_(std::move(host)) {
-  readTimer_.setSingleShot(true);
-  readTimer_.setInterval(kReadDelayMs);
-  connect(&readTimer_, &QTimer::timeout, this, [this] { ReadNow(); });
-  followTimer_.setSingleShot(true);
-  followTimer_.setInterval(kFollowDelayMs);
-  connect(&followTimer_, &QTimer::timeout, this, &XmlPane::FollowArea);
-
-  auto* client = new QWidget;
-  auto* layout = new QVBoxLayout(client);
-  layout->setContentsMargins(4, 4, 4, 4);
-  layout->setSpacing(4);
-  header_ = new QLabel(client);
-  header_->setFont(host_.font);
-  header_->setWordWrap(true);
-  layout->addWidget(header_);
-
+// The XML lexer in the designer's font; line numbers, then the warnings' markers, then folding;
+// the selection's and the problems' indicators.
+void XmlPane::SetUpEditor(QWidget* client) {
   editor_ = new QsciScintilla(client);
   editor_->setUtf8(true);
   lexer_ = new QsciLexerXML(editor_);
@@ -154,7 +140,6 @@ XmlPane::XmlPane(XmlPaneHost host) : host_(std::move(host)) {
   editor_->setTabWidth(2);
   editor_->setIndentationsUseTabs(false);
   editor_->setAutoIndent(true);
-  // Line numbers, then the warnings' markers, then the fold margin.
   editor_->setMarginsFont(host_.font);
   editor_->setMarginType(0, QsciScintilla::NumberMargin);
   editor_->setMarginLineNumbers(0, true);
@@ -175,6 +160,26 @@ XmlPane::XmlPane(XmlPaneHost host) : host_(std::move(host)) {
   editor_->setIndicatorDrawUnder(true, kSelectionIndicator);
   editor_->indicatorDefine(QsciScintilla::SquiggleIndicator, kProblemIndicator);
   editor_->setIndicatorForegroundColor(QColor(0xd0, 0x20, 0x20), kProblemIndicator);
+}
+
+XmlPane::XmlPane(XmlPaneHost host) : host_(std::move(host)) {
+  readTimer_.setSingleShot(true);
+  readTimer_.setInterval(kReadDelayMs);
+  connect(&readTimer_, &QTimer::timeout, this, [this] { ReadNow(); });
+  followTimer_.setSingleShot(true);
+  followTimer_.setInterval(kFollowDelayMs);
+  connect(&followTimer_, &QTimer::timeout, this, &XmlPane::FollowArea);
+
+  auto* client = new QWidget;
+  auto* layout = new QVBoxLayout(client);
+  layout->setContentsMargins(4, 4, 4, 4);
+  layout->setSpacing(4);
+  header_ = new QLabel(client);
+  header_->setFont(host_.font);
+  header_->setWordWrap(true);
+  layout->addWidget(header_);
+
+  SetUpEditor(client);
   editor_->installEventFilter(this);
   layout->addWidget(editor_, 1);
   connect(editor_, &QsciScintilla::textChanged, this, &XmlPane::OnTextChanged);
@@ -541,6 +546,49 @@ void XmlPane::Revert() {
   Refresh();
 }
 
+// Every warning or error of a read, at the place the reader gives for it.
+static std::vector<XmlPane::Finding> FindingsOf(const XmlLoadResult& read) {
+  std::vector<XmlPane::Finding> found;
+  const QStringList lines = read.errorText.split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+  for (qsizetype i = 0; i < lines.size(); ++i) {
+    const TextPosition at =
+        size_t(i) < read.positions.size() ? read.positions[size_t(i)] : TextPosition{};
+    found.push_back({at.line, at.column, lines[i], read.status != XmlLoadStatus::Loaded});
+  }
+  return found;
+}
+
+// The window read from the text goes into the design as one step: in place of the window it
+// replaces (old), or added at the end when there is none.
+bool XmlPane::ApplyRead(const DesignTree& made, const QString& newKey, const DesignObject* old) {
+  CompoundEdit edit;
+  int index = -1;
+  const QString name = GetAttribute(*(old ? old : made.Find(newKey)), kName);
+  if (old) {
+    index = host_.tree.IndexInParent(old->key);
+    edit.edits.push_back(DeleteEdit{old->key});
+  }
+  InsertSubtreeEdit insert;
+  insert.parentKey = kDialogs;
+  insert.index = index;
+  insert.entries = CopySubtree(made, newKey);
+  insert.renameTaken = false;
+  edit.edits.push_back(std::move(insert));
+  differs_ = false;
+  findings_.clear();
+  ShowFindings();
+  const EditOutcome out =
+      host_.apply(std::move(edit), QStringLiteral("Edit XML of '") + name + QLatin1Char('\''));
+  if (!out.changed) {
+    differs_ = true;
+    return Refuse({{1, 0,
+                    out.refusal ? out.refusal->reason
+                                : QStringLiteral("The design did not take the text."),
+                    true}});
+  }
+  return true;
+}
+
 bool XmlPane::ReadNow() {
   readTimer_.stop();
   if (!differs_) return true;
@@ -554,13 +602,7 @@ bool XmlPane::ReadNow() {
     return tree.Contains(key) && !(replaces && tree.IsInSubtree(key, oldKey));
   });
 
-  std::vector<Finding> found;
-  const QStringList lines = read.errorText.split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
-  for (qsizetype i = 0; i < lines.size(); ++i) {
-    const TextPosition at =
-        size_t(i) < read.positions.size() ? read.positions[size_t(i)] : TextPosition{};
-    found.push_back({at.line, at.column, lines[i], read.status != XmlLoadStatus::Loaded});
-  }
+  std::vector<Finding> found = FindingsOf(read);
   if (read.status != XmlLoadStatus::Loaded) {
     if (found.empty()) found.push_back({1, 0, QStringLiteral("Not a valid XML text"), true});
     return Refuse(std::move(found));
@@ -598,31 +640,7 @@ bool XmlPane::ReadNow() {
     return true;
   }
 
-  CompoundEdit edit;
-  int index = -1;
-  const QString name = GetAttribute(*(replaces ? old : made.Find(newKey)), kName);
-  if (replaces) {
-    index = tree.IndexInParent(oldKey);
-    edit.edits.push_back(DeleteEdit{oldKey});
-  }
-  InsertSubtreeEdit insert;
-  insert.parentKey = kDialogs;
-  insert.index = index;
-  insert.entries = CopySubtree(made, newKey);
-  insert.renameTaken = false;
-  edit.edits.push_back(std::move(insert));
-  differs_ = false;
-  findings_.clear();
-  ShowFindings();
-  const EditOutcome out =
-      host_.apply(std::move(edit), QStringLiteral("Edit XML of '") + name + QLatin1Char('\''));
-  if (!out.changed) {
-    differs_ = true;
-    return Refuse({{1, 0,
-                    out.refusal ? out.refusal->reason
-                                : QStringLiteral("The design did not take the text."),
-                    true}});
-  }
+  if (!ApplyRead(made, newKey, replaces ? old : nullptr)) return false;
   selectAtCaret();
   return true;
 }

@@ -122,7 +122,9 @@ private:
   // The warnings the design's own text of the window gives when it is read (each kept attribute
   // says so): they are no reason to refuse the typed text.
   QStringList DesignWarnings();
+  void SetUpEditor(QWidget* client);
   bool Refuse(std::vector<Finding> findings);
+  bool ApplyRead(const DesignTree& made, const QString& newKey, const DesignObject* old);
 
   XmlPaneHost host_;
   ToolSubWindow* window_ = nullptr;
