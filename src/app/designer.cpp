@@ -354,14 +354,16 @@ bool Designer::eventFilter(QObject* watched, QEvent* event) {
   if (!focus || watched != focus || key->isAutoRepeat()) return false;
   if (shell_.TreeControl() && shell_.TreeControl()->isAncestorOf(focus)) return false;
   if (focus == shell_.TreeControl()) return false;  // the tree has its own shortcuts
-  const bool inProperties = shell_.PropertiesWindow()->isAncestorOf(focus);
+  auto holds = [focus](QWidget* w) { return w && (w == focus || w->isAncestorOf(focus)); };
   QWidget* frame = preview_ ? static_cast<QWidget*>(preview_->Frame()) : nullptr;
-  const bool inPreview = frame && (frame == focus || frame->isAncestorOf(focus));
-  if (!inProperties && !inPreview) return false;
-  if (IsTextEditor(focus)) return false;  // Ctrl+Z stays the editor's own there
-  // Of the tree's shortcuts only these are the whole designer's.
+  QWidget* xml = xmlPane_ ? xmlPane_->Window() : nullptr;
+  if (!holds(shell_.PropertiesWindow()) && !holds(frame) && !holds(paletteWindow_) && !holds(xml))
+    return false;
+  // Of the tree's shortcuts only these are the whole designer's; Quit works in text fields too,
+  // where Ctrl+Z stays the field's own.
   const Command c = actions_.ForKey(key->key(), key->modifiers());
-  if (c == Command::Undo || c == Command::Redo || c == Command::Quit) DispatchMenuCommand(c);
+  if (c == Command::Quit || ((c == Command::Undo || c == Command::Redo) && !IsTextEditor(focus)))
+    DispatchMenuCommand(c);
   return false;
 }
 
@@ -763,6 +765,9 @@ void Designer::RebuildPreview(const DesignObject* window) {
   preview_->Rebuild(window);
   previewedKey_ = preview_->PreviewedKey();
   previewFailed_ = preview_->Failed();
+  // A window wider than the room left of the tool windows is shown whole when the screen allows.
+  if (const PreviewSubWindow* frame = preview_->Frame(); frame && frame->isVisible())
+    shell_.MakeRoomFor(frame->geometry());
 }
 
 void Designer::OpenTestWindow() {

@@ -10,6 +10,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <algorithm>
+#include <climits>
 #include <cmath>
 
 #include "app/windows.h"
@@ -242,6 +243,36 @@ void ShellWindows::MainRelayout() {
       w->move(FollowMainWindow(w->pos(), lastMain_, now, bottom));
   }
   lastMain_ = now;
+}
+
+int ShellWindows::GrowMainBy(int dx) {
+  if (!main_ || dx <= 0) return 0;
+  const QScreen* screen = main_->screen();
+  if (!screen) return 0;
+  const QRect avail = screen->availableGeometry();
+  const int grow = std::min(dx, std::max(0, avail.width() - main_->frameGeometry().width()));
+  if (grow <= 0) return 0;
+  // The tool windows follow the area's right edge from where they stand now.
+  MainRelayout();
+  if (main_->frameGeometry().right() + grow > avail.right())
+    main_->move(std::max(avail.left(), avail.right() + 1 - main_->frameGeometry().width() - grow),
+                main_->y());
+  main_->resize(main_->width() + grow, main_->height());
+  return grow;
+}
+
+void ShellWindows::MakeRoomFor(const QRect& preview) {
+  if (!main_ || !preview.isValid()) return;
+  std::vector<ToolSubWindow*> tools{treeWindow_, propsWindow_};
+  for (const auto& [w, bottom] : followers_) tools.push_back(w);
+  int left = INT_MAX;
+  for (ToolSubWindow* w : tools) {
+    if (!w || !w->isVisible()) continue;
+    const QRect r = w->geometry();
+    if (r.top() <= preview.bottom() && r.bottom() >= preview.top()) left = std::min(left, r.x());
+  }
+  constexpr int kGap = 8;
+  if (left != INT_MAX) GrowMainBy(preview.right() + 1 + kGap - left);
 }
 
 void ShellWindows::TreeRelayout() {

@@ -56,6 +56,12 @@ public:
 
   // Run by the 24 ms timers; public for tests.
   void MainRelayout();
+  // Grows the main window by dx as far as the screen allows (moving it left when its right edge
+  // would leave the screen); the tool windows follow the right edge. Answers the growth.
+  int GrowMainBy(int dx);
+  // Grows the main window so that no tool window beside the preview's frame (area coordinates)
+  // covers it, as far as the screen allows. It never shrinks.
+  void MakeRoomFor(const QRect& preview);
   void TreeRelayout();
   void PropertiesRelayout();
   QSize LastMainSize() const { return lastMain_; }

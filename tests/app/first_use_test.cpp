@@ -294,11 +294,23 @@ TEST_F(FirstUseTest, QuitFromTheMenuOrCtrlQAsksAsClosingDoes) {
   ASSERT_EQ(requesters.Count("yesno"), 1);
   EXPECT_EQ(requesters.asked.last().text, QStringLiteral("Quit without saving XML?"));
   EXPECT_TRUE(designer->Main()->isVisible());  // No: still there
+  // From the palette's filter field and list too.
+  for (QWidget* w : designer->PaletteWindow()->widget()->findChildren<QWidget*>()) {
+    if (!w->isVisible() || w->focusPolicy() == Qt::NoFocus) continue;
+    const qsizetype asked = requesters.Count("yesno");
+    requesters.yesNoAnswers = {false};
+    w->setFocus();
+    QKeyEvent q(QEvent::KeyRelease, Qt::Key_Q, Qt::ControlModifier);
+    QApplication::sendEvent(w, &q);
+    QApplication::processEvents();
+    EXPECT_EQ(requesters.Count("yesno"), asked + 1) << w->metaObject()->className();
+  }
 
   requesters.yesNoAnswers = {true};
+  const qsizetype asked = requesters.Count("yesno");
   items.last()->trigger();
   QApplication::processEvents();
-  EXPECT_EQ(requesters.Count("yesno"), 2);
+  EXPECT_EQ(requesters.Count("yesno"), asked + 1);
   EXPECT_FALSE(designer->Main()->isVisible());
 }
 
@@ -316,6 +328,36 @@ TEST_F(FirstUseTest, ToolWindowsLeaveEachOthersContentFree) {
     if (row->kind != EditorKind::Flag) continue;
     EXPECT_GE(row->editor->width(), row->editor->sizeHint().width()) << name.toStdString();
   }
+}
+
+// A window wider than the room left of the tool windows: the main window grows, as far as the
+// screen allows, so that no tool window covers the preview; it does not shrink back.
+TEST_F(FirstUseTest, AWidePreviewIsNotCoveredByTheToolWindows) {
+  const int before = designer->Main()->width();
+  const QString w = Add("dialogs", "window");
+  Set(w, "width", "560");
+  Set(w, "height", "200");
+  Select(w);
+  designer->RebuildPreview(designer->Tree().Find(w));  // what the rebuild timer does
+  QApplication::processEvents();
+  ASSERT_NE(Host().Frame(), nullptr);
+  const QRect preview = Host().Frame()->geometry();
+  EXPECT_GE(preview.width(), 560);
+  EXPECT_GT(designer->Main()->width(), before);
+  EXPECT_TRUE(designer->Main()->screen()->availableGeometry().contains(
+      designer->Main()->frameGeometry()));
+  const std::vector<QWidget*> tools{designer->TreeWindow(), designer->PropertiesWindow(),
+                                    designer->PaletteWindow()};
+  // The tool windows follow the right edge once the area has been resized.
+  QTest::qWaitFor([&] {
+    return std::none_of(tools.begin(), tools.end(),
+                        [&](QWidget* t) { return t->geometry().intersects(preview); });
+  });
+  for (QWidget* tool : tools)
+    EXPECT_FALSE(tool->geometry().intersects(preview)) << tool->windowTitle().toStdString();
+  const int grown = designer->Main()->width();
+  Select(Add("dialogs", "window"));  // a small one
+  EXPECT_EQ(designer->Main()->width(), grown);
 }
 
 TEST(FirstUseScreenTest, TheMainWindowFitsOnAScreenSmallerThanItsSize) {
