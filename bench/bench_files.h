@@ -18,6 +18,11 @@
 
 namespace bxw::bench {
 
+// The kind of the i-th gadget of GadgetWindowXml, 0 to 3: button, string, checkbox, text.
+inline int GadgetKind(int i) {
+  return (i / 10 + i) % 4;
+}
+
 // A window of `gadgets` controls: a vbox of hboxes holding ten gadgets each, of four kinds.
 inline QByteArray GadgetWindowXml(int gadgets) {
   static const char* const kinds[] = {"button", "string", "checkbox", "text"};
@@ -26,11 +31,31 @@ inline QByteArray GadgetWindowXml(int gadgets) {
     // Rows are named, so that an import that refuses a taken name still reads all of them.
     if (i % 10 == 0)
       xml += (i ? "</hbox><hbox name='r" : "<hbox name='r") + QByteArray::number(i / 10) + "'>";
-    xml += QByteArray("<") + kinds[(i / 10 + i) % 4] + " name='g" + QByteArray::number(i) +
+    xml += QByteArray("<") + kinds[GadgetKind(i)] + " name='g" + QByteArray::number(i) +
            "' text='Item " + QByteArray::number(i % 10) + "'/>";
   }
   if (gadgets) xml += "</hbox>";
   return xml + "</vbox></window>";
+}
+
+// The same window for Qt's QUiLoader: nested QHBoxLayouts in a QVBoxLayout, the same widgets
+// (QPushButton, QLineEdit, QCheckBox, QLabel) with the same names and texts.
+inline QByteArray GadgetWindowUiXml(int gadgets) {
+  static const char* const classes[] = {"QPushButton", "QLineEdit", "QCheckBox", "QLabel"};
+  QByteArray ui =
+      "<?xml version='1.0' encoding='UTF-8'?><ui version='4.0'><class>Bench</class>"
+      "<widget class='QWidget' name='Bench'><layout class='QVBoxLayout' name='v'>";
+  for (int i = 0; i < gadgets; ++i) {
+    if (i % 10 == 0)
+      ui += (i ? "</layout></item><item><layout class='QHBoxLayout' name='r"
+               : "<item><layout class='QHBoxLayout' name='r") +
+            QByteArray::number(i / 10) + "'>";
+    ui += QByteArray("<item><widget class='") + classes[GadgetKind(i)] + "' name='g" +
+          QByteArray::number(i) + "'><property name='text'><string>Item " +
+          QByteArray::number(i % 10) + "</string></property></widget></item>";
+  }
+  if (gadgets) ui += "</layout></item>";
+  return ui + "</layout></widget></ui>";
 }
 
 inline bool WriteFile(const QString& path, const QByteArray& bytes) {

@@ -13,6 +13,7 @@
 #include <QTreeWidget>
 #include <memory>
 
+#include "bench_main.h"
 #include "app/designer.h"
 #include "bench_designer.h"
 #include "app/windows.h"
@@ -112,10 +113,5 @@ BENCHMARK(BM_MoveSelection)->Arg(10000)->Arg(100000)->Unit(benchmark::kMilliseco
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
+  return bxw::bench::RunWithWidgets(argc, argv);
 }

@@ -15,6 +15,8 @@
 #include <QWidget>
 #include <algorithm>
 
+#include "bench_files.h"
+#include "bench_main.h"
 #include "dialog/dialog_runtime.h"
 #include "platform/xml_document.h"
 
@@ -26,30 +28,9 @@ namespace {
 
 constexpr int kColumns = 10;
 
-const char* const kDialogKinds[] = {"button", "string", "checkbox", "text"};
-const char* const kUiClasses[] = {"QPushButton", "QLineEdit", "QCheckBox", "QLabel"};
-
-QByteArray GadgetName(int n) {
-  return "g" + QByteArray::number(n);
-}
-
-QByteArray DialogXml(int gadgets) {
-  QByteArray xml = "<window name='bench' text='Bench' flags='#PB_Window_Invisible'><vbox>";
-  for (int r = 0; r * kColumns < gadgets; ++r) {
-    xml += "<hbox>";
-    for (int c = 0; c < kColumns; ++c) {
-      const int k = (r + c) % 4;
-      xml += QByteArray("<") + kDialogKinds[k] + " name='" + GadgetName(r * kColumns + c) +
-             "' text='Item " + QByteArray::number(c) + "'/>";
-    }
-    xml += "</hbox>";
-  }
-  return xml + "</vbox></window>";
-}
-
 void BM_RuntimeOpenLayout(benchmark::State& state) {
   const int gadgets = static_cast<int>(state.range(0));
-  bxw::XmlParseResult parsed = bxw::ParseXml(DialogXml(gadgets));
+  bxw::XmlParseResult parsed = bxw::ParseXml(bxw::bench::GadgetWindowXml(gadgets));
   bxw::dialog::DialogRuntime rt;
   for (auto _ : state) {
     const int d = rt.CreateDialog(bxw::dialog::kAny);
@@ -76,13 +57,14 @@ void BM_WidgetFloor(benchmark::State& state) {
       for (int c = 0; c < kColumns; ++c) {
         const QString text = QStringLiteral("Item ") + QString::number(c);
         QWidget* w = nullptr;
-        switch ((r + c) % 4) {
+        const int n = r * kColumns + c;
+        switch (bxw::bench::GadgetKind(n)) {
           case 0: w = new QPushButton(text, window); break;
           case 1: w = new QLineEdit(text, window); break;
           case 2: w = new QCheckBox(text, window); break;
           default: w = new QLabel(text, window); break;
         }
-        w->setObjectName(QString::fromLatin1(GadgetName(r * kColumns + c)));
+        w->setObjectName(QStringLiteral("g") + QString::number(n));
         const QSize hint = w->sizeHint();
         w->setGeometry(x, y, hint.width(), hint.height());
         x += hint.width();
@@ -100,25 +82,8 @@ void BM_WidgetFloor(benchmark::State& state) {
 BENCHMARK(BM_WidgetFloor)->Arg(100)->Arg(1000)->Arg(5000)->Unit(benchmark::kMillisecond);
 
 #ifdef BXW_HAVE_UITOOLS
-QByteArray UiXml(int gadgets) {
-  QByteArray ui =
-      "<?xml version='1.0' encoding='UTF-8'?><ui version='4.0'><class>Bench</class>"
-      "<widget class='QWidget' name='Bench'><layout class='QVBoxLayout' name='v'>";
-  for (int r = 0; r * kColumns < gadgets; ++r) {
-    ui += "<item><layout class='QHBoxLayout' name='h" + QByteArray::number(r) + "'>";
-    for (int c = 0; c < kColumns; ++c) {
-      const int k = (r + c) % 4;
-      ui += QByteArray("<item><widget class='") + kUiClasses[k] + "' name='" +
-            GadgetName(r * kColumns + c) + "'><property name='text'><string>Item " +
-            QByteArray::number(c) + "</string></property></widget></item>";
-    }
-    ui += "</layout></item>";
-  }
-  return ui + "</layout></widget></ui>";
-}
-
 void BM_QUiLoaderOpenLayout(benchmark::State& state) {
-  const QByteArray ui = UiXml(static_cast<int>(state.range(0)));
+  const QByteArray ui = bxw::bench::GadgetWindowUiXml(static_cast<int>(state.range(0)));
   QUiLoader loader;
   for (auto _ : state) {
     QBuffer buffer;
@@ -143,10 +108,5 @@ BENCHMARK(BM_QUiLoaderOpenLayout)->Arg(100)->Arg(1000)->Arg(5000)->Unit(benchmar
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
+  return bxw::bench::RunWithWidgets(argc, argv);
 }

@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QMdiArea>
 
+#include "bench_main.h"
 #include "dialog/dialog_runtime.h"
 #include "model/class_schema.h"
 #include "model/design_edit.h"
@@ -70,10 +71,5 @@ BENCHMARK(BM_RuntimeOpenAlone)->Unit(benchmark::kMillisecond);
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
+  return bxw::bench::RunWithWidgets(argc, argv);
 }

@@ -8,6 +8,7 @@
 #include <QScrollArea>
 #include <memory>
 
+#include "bench_main.h"
 #include "platform/layout_metrics.h"
 #include "model/class_schema.h"
 #include "model/design_edit.h"
@@ -85,11 +86,5 @@ BENCHMARK(BM_ShowPropertiesBetweenButtons)->Unit(benchmark::kMicrosecond);
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
+  return bxw::bench::RunWithWidgets(argc, argv);
 }

@@ -12,6 +12,7 @@
 #include <QTemporaryDir>
 #include <QWidget>
 
+#include "bench_main.h"
 #include "bench_files.h"
 #include "dialog/dialog_runtime.h"
 #include "dialog/hit_test.h"
@@ -23,41 +24,14 @@
 
 namespace {
 
-constexpr int kRows = 30;
-constexpr int kColumns = 10;  // 300 gadgets
-
-const char* const kDialogKinds[] = {"button", "string", "checkbox", "text"};
-const char* const kUiClasses[] = {"QPushButton", "QLineEdit", "QCheckBox", "QLabel"};
+constexpr int kGadgets = 300;
 
 QByteArray DialogXml() {
-  QByteArray xml = "<window name='bench' text='Bench' flags='#PB_Window_Invisible'><vbox>";
-  for (int r = 0; r < kRows; ++r) {
-    xml += "<hbox>";
-    for (int c = 0; c < kColumns; ++c) {
-      const int k = (r + c) % 4;
-      xml += QByteArray("<") + kDialogKinds[k] + " name='g" + QByteArray::number(r * kColumns + c) +
-             "' text='Item " + QByteArray::number(c) + "'/>";
-    }
-    xml += "</hbox>";
-  }
-  return xml + "</vbox></window>";
+  return bxw::bench::GadgetWindowXml(kGadgets);
 }
 
 QByteArray UiXml() {
-  QByteArray ui =
-      "<?xml version='1.0' encoding='UTF-8'?><ui version='4.0'><class>Bench</class>"
-      "<widget class='QWidget' name='Bench'><layout class='QVBoxLayout' name='v'>";
-  for (int r = 0; r < kRows; ++r) {
-    ui += "<item><layout class='QHBoxLayout' name='h" + QByteArray::number(r) + "'>";
-    for (int c = 0; c < kColumns; ++c) {
-      const int k = (r + c) % 4;
-      ui += QByteArray("<item><widget class='") + kUiClasses[k] + "' name='g" +
-            QByteArray::number(r * kColumns + c) + "'><property name='text'><string>Item " +
-            QByteArray::number(c) + "</string></property></widget></item>";
-    }
-    ui += "</layout></item>";
-  }
-  return ui + "</layout></widget></ui>";
+  return bxw::bench::GadgetWindowUiXml(kGadgets);
 }
 
 void BM_OpenXmlDialog(benchmark::State& state) {
@@ -239,10 +213,5 @@ BENCHMARK(BM_QLayoutInvalidateActivate)->Unit(benchmark::kMicrosecond);
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
+  return bxw::bench::RunWithWidgets(argc, argv);
 }

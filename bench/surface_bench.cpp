@@ -13,6 +13,7 @@
 #include <QTreeWidget>
 #include <memory>
 
+#include "bench_main.h"
 #include "app/designer.h"
 #include "app/palette_window.h"
 #include "app/windows.h"
@@ -137,10 +138,5 @@ BENCHMARK(BM_AddByDrop)->Unit(benchmark::kMillisecond);
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
+  return bxw::bench::RunWithWidgets(argc, argv);
 }

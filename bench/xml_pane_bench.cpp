@@ -9,6 +9,7 @@
 
 #include <QApplication>
 
+#include "bench_main.h"
 #include "app/xml_pane.h"
 #include "bench_designer.h"
 #include "bench_files.h"
@@ -82,10 +83,5 @@ BENCHMARK(BM_ImportWindowFile)->Unit(benchmark::kMillisecond);
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
+  return bxw::bench::RunWithWidgets(argc, argv);
 }
