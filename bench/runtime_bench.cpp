@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Opening and laying out a 300-gadget window in nested boxes, side by side with Qt's QUiLoader
-// loading the same widgets in nested QHBoxLayout/QVBoxLayout; RefreshDialog alone; the
+// Opening and laying out a 300-gadget window in nested boxes; RefreshDialog alone, beside Qt's
+// layout pass over the same widgets in nested QHBoxLayout/QVBoxLayout; the
 // companion's `bxw layout` of a 10k-gadget window against the runtime's open and layout of the
 // same file in process; the teardown of windows of growing size; and the hit test of a
 // 1,000-object window.
@@ -171,26 +171,7 @@ void BM_BuildHitTree1000(benchmark::State& state) {
 BENCHMARK(BM_BuildHitTree1000)->Unit(benchmark::kMicrosecond);
 
 #ifdef BXW_HAVE_UITOOLS
-void BM_QUiLoader(benchmark::State& state) {
-  const QByteArray ui = UiXml();
-  QUiLoader loader;
-  for (auto _ : state) {
-    QBuffer buffer;
-    buffer.setData(ui);
-    buffer.open(QIODevice::ReadOnly);
-    QWidget* w = loader.load(&buffer);
-    if (!w) {
-      state.SkipWithError("QUiLoader failed");
-      break;
-    }
-    // Lay it out offscreen: size to the layout's request and place every widget.
-    w->adjustSize();
-    w->layout()->activate();
-    benchmark::DoNotOptimize(w->findChild<QWidget*>(QStringLiteral("g299"))->geometry());
-    delete w;
-  }
-}
-BENCHMARK(BM_QUiLoader)->Unit(benchmark::kMillisecond);
+// QUiLoader's load and layout of windows of several sizes is in floor_bench.
 
 // The layout pass alone on the loaded form, the counterpart of RefreshDialog.
 void BM_QLayoutInvalidateActivate(benchmark::State& state) {

@@ -13,6 +13,7 @@
 #include <QTreeWidget>
 #include <memory>
 
+#include "bench_designer.h"
 #include "bench_main.h"
 #include "app/designer.h"
 #include "app/palette_window.h"
@@ -29,27 +30,8 @@ namespace {
 using namespace bxw;
 
 constexpr int kGadgets = 1000;  // rows of ten, named r0.. and g0..
-struct Rig {
-  QTemporaryDir dir;
-  ScriptedRequesters requesters;
-  FixedClock clock{QDateTime(QDate(2026, 1, 2), QTime(3, 4, 5))};
-  StdRandomSource random{1};
-  std::unique_ptr<Designer> designer;
-
-  Rig() {
-    const QString path = dir.filePath(QStringLiteral("design.xml"));
-    bench::WriteFile(path, bench::GadgetWindowXml(kGadgets));
-    DesignerOptions options;
-    options.settingsPath = dir.filePath(QStringLiteral("bench.cfg"));
-    options.scaleX = options.scaleY = 1.0;
-    designer = std::make_unique<Designer>(requesters, clock, random, options);
-    designer->Startup();
-    designer->ImportDroppedFiles({path});
-    Select(QStringLiteral("r50"));
-  }
-  void Select(const QString& key) {
-    designer->TreeControl()->setCurrentItem(designer->ItemForKey(key));
-  }
+struct Rig : bench::DesignerRig {
+  Rig() : bench::DesignerRig(bench::GadgetWindowXml(kGadgets)) { Select(QStringLiteral("r50")); }
   PreviewSurface* Surface() const { return designer->Preview()->Surface(); }
   // Points spread over the window, row by row, as a pointer sweeping across it.
   std::vector<QPoint> Sweep() const {
