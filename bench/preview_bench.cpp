@@ -42,7 +42,7 @@ void BM_PreviewRebuild(benchmark::State& state) {
   QMdiArea area;
   area.resize(1600, 1200);
   bxw::PreviewHost host(
-      {d.tree, d.schema, d.settings, writer, 1.0, 1.0, &area, QPoint(8, 8), nullptr});
+      {d.tree, d.schema, d.settings, writer, 1.0, 1.0, &area, QPoint(8, 8), nullptr, {}, {}});
   const bxw::DesignObject* window = d.tree.Find("bench");
   for (auto _ : state) {
     host.Rebuild(window);

@@ -47,7 +47,7 @@ struct PanelRig {
     panel = std::make_unique<PropertiesPanel>(PropertiesHost{tree, schema, requesters, random,
                                                              metrics, area, help, &window,
                                                              labelFont, editorFont, [](int) {},
-                                                             nullptr});
+                                                             nullptr, nullptr});
     window.show();
     editor.Add(QStringLiteral("dialogs"), QStringLiteral("window"));
     editor.Add(QStringLiteral("window1"), QStringLiteral("vbox"));
