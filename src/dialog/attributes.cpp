@@ -164,6 +164,10 @@ uint32_t EvaluateFlags(Kind kind, const QString& expression, const SymbolRegistr
 }
 
 bool FindEvent(const QString& attribute, EventInfo* info) {
+  // Every event attribute is "on" and at least five letters more: most attributes end here.
+  if (attribute.size() < 7 || attribute[0].toLower() != QLatin1Char('o') ||
+      attribute[1].toLower() != QLatin1Char('n'))
+    return false;
   for (const EventEntry& e : kEvents)
     if (attribute.compare(QLatin1String(e.name), Qt::CaseInsensitive) == 0) {
       *info = e.info;

@@ -782,22 +782,50 @@ constexpr RuntimeOnlyElement kRuntimeOnly[] = {{"shortcut", 28}};
 
 }  // namespace
 
+namespace {
+
+// The runtime's elements by the length of their names: a lookup compares only names as long.
+class ElementIndex {
+public:
+  ElementIndex() {
+    for (const ClassEntry& c : kClasses)
+      if (c.kindCode != 0) Add(c.name, c.kindCode);
+    for (const RuntimeOnlyElement& e : kRuntimeOnly) Add(e.name, e.kindCode);
+  }
+  uint8_t Find(QStringView name) const {
+    if (name.size() >= qsizetype(kLongest)) return 0;
+    for (const auto& [spelling, code] : buckets_[size_t(name.size())])
+      if (name.compare(spelling, Qt::CaseInsensitive) == 0) return code;
+    return 0;
+  }
+
+private:
+  void Add(const char* name, uint8_t code) {
+    const QLatin1StringView spelling(name);
+    if (spelling.size() < qsizetype(kLongest))
+      buckets_[size_t(spelling.size())].emplace_back(spelling, code);
+  }
+  static constexpr size_t kLongest = 24;
+  std::array<std::vector<std::pair<QLatin1StringView, uint8_t>>, kLongest> buckets_;
+};
+
+}  // namespace
+
 uint8_t ElementKindCode(QStringView name) {
-  for (const ClassEntry& c : kClasses)
-    if (c.kindCode != 0 && name.compare(QLatin1StringView(c.name), Qt::CaseInsensitive) == 0)
-      return c.kindCode;
-  for (const RuntimeOnlyElement& e : kRuntimeOnly)
-    if (name.compare(QLatin1StringView(e.name), Qt::CaseInsensitive) == 0) return e.kindCode;
-  return 0;
+  static const ElementIndex index;
+  return index.Find(name);
 }
 
 QString ElementOfKindCode(uint8_t code) {
-  if (code == 0) return QString();
-  for (const ClassEntry& c : kClasses)
-    if (c.kindCode == code) return QLatin1String(c.name);
-  for (const RuntimeOnlyElement& e : kRuntimeOnly)
-    if (e.kindCode == code) return QLatin1String(e.name);
-  return QString();
+  // Made once: every object of a kind shares its element's name.
+  static const std::array<QString, 256> names = [] {
+    std::array<QString, 256> out;
+    for (const RuntimeOnlyElement& e : kRuntimeOnly) out[e.kindCode] = QLatin1String(e.name);
+    for (auto c = std::rbegin(kClasses); c != std::rend(kClasses); ++c)
+      if (c->kindCode != 0) out[c->kindCode] = QLatin1String(c->name);
+    return out;
+  }();
+  return names[code];
 }
 
 QStringList RuntimeElementNames() {

@@ -212,18 +212,17 @@ bool WritesWindowAsMainElement(const DesignTree& tree, const ClassSchema& schema
 }
 
 const ClassRecord* DialogXmlWriter::RecordOf(const ClassSchema& schema, const QString& cls) {
-  // Objects of a class share its text, and siblings are mostly of one class: the last answer is
-  // checked before the schema is asked.
-  if (cls.constData() != lastClass_.constData() || cls.size() != lastClass_.size()) {
-    lastClass_ = cls;
-    lastRecord_ = schema.Find(cls);
-  }
-  return lastRecord_;
+  for (const auto& [name, record] : recentClasses_)
+    if (name == cls) return record;
+  constexpr size_t kRecent = 12;
+  if (recentClasses_.size() == kRecent) recentClasses_.erase(recentClasses_.begin());
+  const ClassRecord* record = schema.Find(cls);
+  recentClasses_.emplace_back(cls, record);
+  return record;
 }
 
 void DialogXmlWriter::ResetBuildState(XmlBuildMode mode, const QString& windowName) {
-  lastClass_ = QString();
-  lastRecord_ = nullptr;
+  recentClasses_.clear();
   horizontalCounter_ = 0;
   verticalCounter_ = 0;
   dpiTable_.clear();

@@ -146,8 +146,9 @@ private:
   int horizontalCounter_ = 0;
   int verticalCounter_ = 0;
   std::vector<std::pair<QString, QString>> dpiTable_;
-  QString lastClass_;  // held, so that its text cannot be freed and reused by another class
-  const ClassRecord* lastRecord_ = nullptr;
+  // The classes asked for lately: a window holds few classes, and hashing a name costs more
+  // than comparing it with a handful.
+  std::vector<std::pair<QString, const ClassRecord*>> recentClasses_;
 };
 
 // ---- serialised forms -------------------------------------------------------------------------
