@@ -10,6 +10,7 @@
 #include <QMimeData>
 #include <QTimer>
 #include <QTreeWidgetItem>
+#include <algorithm>
 
 #include "app/designer.h"
 #include "app/palette_window.h"
@@ -27,14 +28,33 @@ const QString kWindow = QStringLiteral("window");
 const QString kDialogs = QStringLiteral("dialogs");
 
 // The keys in tree order, leaving out those below another of them (they go with it).
+// The cost follows the selection and the depth, never the design's size.
 QStringList TopsInTreeOrder(const DesignTree& tree, const QStringList& keys) {
   const QSet<QString> wanted(keys.begin(), keys.end());
+  // Each key that is in the tree and below none of the others, with its path of places from
+  // the root: paths compare in tree order.
+  std::vector<std::pair<std::vector<int>, QString>> tops;
+  QSet<QString> seen;
+  for (const QString& key : keys) {
+    if (seen.contains(key) || !tree.Contains(key)) continue;
+    seen.insert(key);
+    std::vector<int> path;
+    bool below = false;
+    for (const DesignObject* o = tree.Find(key); o;
+         o = o->parentKey.isEmpty() ? nullptr : tree.Find(o->parentKey)) {
+      if (o->key != key && wanted.contains(o->key)) {
+        below = true;
+        break;
+      }
+      if (o->key != kDialogs) path.push_back(tree.IndexInParent(o->key));
+    }
+    if (below) continue;
+    std::reverse(path.begin(), path.end());
+    tops.emplace_back(std::move(path), key);
+  }
+  std::sort(tops.begin(), tops.end());
   QStringList out;
-  tree.WalkTree(QStringLiteral("dialogs"), [&](const DesignObject& o) {
-    if (!wanted.contains(o.key)) return false;
-    out << o.key;
-    return true;  // what lies below goes with it
-  });
+  for (auto& [path, key] : tops) out << key;
   return out;
 }
 
