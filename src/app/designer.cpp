@@ -192,15 +192,7 @@ Designer::Designer(Requesters& requesters, Clock& clock, RandomSource& random,
       journal_(options_.recoveryFolder),
       fileWatch_(std::make_unique<DesignFileWatch>(*this)) {
   previewTimer_.setSingleShot(true);
-  connect(&previewTimer_, &QTimer::timeout, this, [this] {
-    previewTimer_.stop();
-    // Only the window on show (or a failed attempt) is worth rebuilding; a window deleted in the
-    // meantime has already been dealt with by the refresh chain.
-    const DesignObject* window =
-        previewRebuildKey_.isEmpty() ? nullptr : Tree().Find(previewRebuildKey_);
-    if (!previewRebuildKey_.isEmpty() && !window) return;
-    if (previewedKey_ == previewRebuildKey_ || previewFailed_) RebuildPreview(window);
-  });
+  connect(&previewTimer_, &QTimer::timeout, this, &Designer::UpdatePreviewNow);
   journalTimer_.setSingleShot(true);
   journalTimer_.setInterval(kJournalDelayMs);
   connect(&journalTimer_, &QTimer::timeout, this, &Designer::UpdateJournal);
@@ -522,7 +514,12 @@ void Designer::Follow(const EditOutcome& out, EditSource source) {
   shell_.ShowFirstHint(Tree().ChildCount(kDialogs) == 0);
   if (source != EditSource::Properties) {
     ShowProperties(SelectedObject());
-    RebuildPreview(OwningWindow(Tree(), selectedKey_));
+    // An edit is followed in place; a design read anew is shown anew.
+    const DesignObject* window = OwningWindow(Tree(), selectedKey_);
+    if (out.kind == EditKind::ReplaceDesign)
+      RebuildPreview(window);
+    else
+      FollowPreview(window);
   }
   if (xmlPane_) xmlPane_->DesignChanged();
   // Also when the journal is off: each change tries the folder again.
@@ -759,10 +756,31 @@ void Designer::SchedulePreviewRebuild(int delayMs) {
   previewTimer_.start(delayMs);
 }
 
+void Designer::UpdatePreviewNow() {
+  previewTimer_.stop();
+  // Only the window on show (or a failed attempt) is worth rebuilding; a window deleted in the
+  // meantime has already been dealt with by the refresh chain.
+  const DesignObject* window =
+      previewRebuildKey_.isEmpty() ? nullptr : Tree().Find(previewRebuildKey_);
+  if (!previewRebuildKey_.isEmpty() && !window) return;
+  if (previewedKey_ == previewRebuildKey_ || previewFailed_) FollowPreview(window);
+}
+
 void Designer::RebuildPreview(const DesignObject* window) {
+  ShowPreview(window, false);
+}
+
+void Designer::FollowPreview(const DesignObject* window) {
+  ShowPreview(window, true);
+}
+
+void Designer::ShowPreview(const DesignObject* window, bool inPlace) {
   if (!preview_) return;
   OutlineSelection();
-  preview_->Rebuild(window);
+  if (inPlace)
+    preview_->Follow(window);
+  else
+    preview_->Rebuild(window);
   previewedKey_ = preview_->PreviewedKey();
   previewFailed_ = preview_->Failed();
   // A window wider than the room left of the tool windows is shown whole when the screen allows.

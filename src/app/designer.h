@@ -175,6 +175,8 @@ public:
   PropertiesPanel* Panel() const { return panel_.get(); }
   // Rebuilds the live preview for the window (none clears it) and puts its status in the title.
   void RebuildPreview(const DesignObject* window);
+  // The same after an edit of the design: the window on show follows it in place.
+  void FollowPreview(const DesignObject* window);
   QString PreviewedWindowKey() const { return previewedKey_; }
   PreviewHost* Preview() const { return preview_.get(); }
   // "Test window": the previewed window as a live top-level window, until it is closed.
@@ -188,6 +190,8 @@ public:
   void SchedulePreviewRebuild(int delayMs);
   const QTimer& PreviewTimer() const { return previewTimer_; }
   QString PreviewRebuildKey() const { return previewRebuildKey_; }
+  // Runs a scheduled preview update now, as its timer would.
+  void UpdatePreviewNow();
 
   void ImportDroppedFiles(const QStringList& files);
   // Watches the design's file for changes made outside the designer.
@@ -228,6 +232,7 @@ public:
   void FocusWindow(FocusPlace place);
 
 private:
+  void ShowPreview(const DesignObject* window, bool inPlace);
   friend class EditCommand;
   bool FocusKey(QKeyEvent* key, QWidget* focus);
   bool eventFilter(QObject* watched, QEvent* event) override;

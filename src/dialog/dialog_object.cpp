@@ -78,13 +78,13 @@ void DialogObject::Place(int x, int y, int w, int h) {
 // ---- leaves ----
 
 Size NaturalLeaf::SizeRequest() {
-  const QSize n = widget ? NaturalSize(widget) : QSize(0, 0);
+  const QSize n = rt_.Natural(*this);
   return {std::max(n.width(), width), std::max(n.height(), height)};
 }
 
 void NaturalLeaf::Resize(int x, int y, int w, int h) {
   if (widget && (kind == Kind::Text || kind == Kind::HyperLink) && !(flags & flag::TextBorder)) {
-    auto [ny, nh] = TextOffset(y, h, height, NaturalSize(widget).height());
+    auto [ny, nh] = TextOffset(y, h, height, rt_.Natural(*this).height());
     y = ny;
     h = nh;
   }

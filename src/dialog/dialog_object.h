@@ -78,6 +78,17 @@ public:
   // The gadget list the object was created in: its rectangle is in this widget's coordinates.
   QPointer<QWidget> list;
 
+  // What the control was made from (its element's name and attributes), for an update in place
+  // to take the control over when the same element comes again; empty when it is made anew
+  // every time.
+  QString madeFrom;
+  size_t madeFromHash = 0;
+  // The control's natural size, the layout pass it was measured in, and whether it came with a
+  // control taken over.
+  QSize natural;
+  int naturalPass = -1;
+  bool naturalCarried = false;
+
   // Inspection.
   int depth = 0;
   QString elementName;

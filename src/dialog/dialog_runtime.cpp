@@ -85,6 +85,22 @@ int DialogRuntime::OpenXMLDialog(int dialog, const XmlDocument& xml, const QStri
   return result;
 }
 
+int DialogRuntime::UpdateXMLDialog(int dialog, const XmlDocument& xml, const QString& name) {
+  auto it = s_->dialogs.find(dialog);
+  if (it == s_->dialogs.end() || !it->second->root) return 0;
+  const XmlNode* element = FindWindowElement(xml, name);
+  if (!element) return 0;
+  Dialog& d = *it->second;
+  d.hasError = false;
+  d.error.clear();
+  s_->panelStack.clear();
+  s_->opening_ = &d;
+  const int result = s_->Update(d, element);
+  s_->panelStack.clear();
+  s_->opening_ = nullptr;
+  return result;
+}
+
 int DialogRuntime::DialogWindow(int dialog) const {
   auto it = s_->dialogs.find(dialog);
   if (it == s_->dialogs.end() || !it->second->root) return -1;

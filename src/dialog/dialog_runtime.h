@@ -43,6 +43,13 @@ public:
   int OpenXMLDialog(int dialog, const XmlDocument& xml, const QString& name, int x, int y);
   int OpenXMLDialog(int dialog, const XmlDocument& xml, const QString& name, int x, int y,
                     int width, int height, QWidget* parentWindow = nullptr);
+  // Builds the dialog's open window again from a new version of its XML in place: controls
+  // whose elements did not change are kept (moved where their lists moved), only the others are
+  // made or destroyed, and the window is laid out again as it was opened. The result is the
+  // window a fresh open of the same XML shows. Answers 0 when it cannot be done in place (no
+  // open window, the window's own element changed, or the new version fails to open, which
+  // closes it with the error set); the caller then opens it anew.
+  int UpdateXMLDialog(int dialog, const XmlDocument& xml, const QString& name);
   // Window number of the open window, or -1.
   int DialogWindow(int dialog) const;
   // Control number of the first object with that name (case-insensitive), or -1.

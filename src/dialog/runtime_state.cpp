@@ -18,6 +18,7 @@
 #include <QSplitter>
 #include <QTabBar>
 #include <algorithm>
+#include <set>
 
 #include "platform/value_forms.h"
 #include "platform/widgets/control_factory.h"
@@ -125,6 +126,40 @@ void ConnectEvent(QWidget* w, int control, int type, const SymbolRegistry::Proce
   }
 }
 
+// The element as the control sees it: its name and every attribute, in order.
+QString ElementText(const XmlNode& element) {
+  qsizetype size = element.Name().size();
+  for (const XmlAttribute& a : element.Attributes()) size += 2 + a.name.size() + a.value.size();
+  QString text;
+  text.reserve(size);
+  text += element.Name();
+  for (const XmlAttribute& a : element.Attributes()) {
+    text += QChar(0x1f);
+    text += a.name;
+    text += QChar(0x1e);
+    text += a.value;
+  }
+  return text;
+}
+
+// FNV-1a over the text's UTF-16 units: cheaper than Qt's seeded string hash for these texts.
+size_t TextHash(const QString& text) {
+  uint64_t h = 14695981039346656037ull;
+  for (const QChar c : text) {
+    h ^= c.unicode();
+    h *= 1099511628211ull;
+  }
+  return static_cast<size_t>(h);
+}
+
+// A control bound to procedures carries its number in its connections: it is never taken over.
+bool BindsEvents(const XmlNode& element) {
+  EventInfo info;
+  for (const XmlAttribute& a : element.Attributes())
+    if (FindEvent(a.name, &info)) return true;
+  return false;
+}
+
 }  // namespace
 
 bool RuntimeEventFilter::eventFilter(QObject* watched, QEvent* event) {
@@ -166,6 +201,7 @@ void RuntimeState::JoinOptionRun(QWidget* option) {
     optionGroup_ = new QButtonGroup(list);
     optionGroup_->setExclusive(true);
     optionList_ = list;
+    if (opening_) opening_->optionGroups.emplace_back(optionGroup_);
   }
   optionGroup_->addButton(button);
 }
@@ -350,7 +386,8 @@ std::unique_ptr<DialogObject> RuntimeState::CreateEmpty(const XmlNode& element) 
 std::unique_ptr<DialogObject> RuntimeState::CreateContainer(const XmlNode& element, QWidget* list) {
   auto o = std::make_unique<ContainerObject>(*this);
   EvaluatePlacement(*o, element, 10);
-  QWidget* w = CreateContainerControl(list, o->flags);
+  QWidget* w = TakeOver(*o, element, list);
+  if (!w) w = CreateContainerControl(list, o->flags);
   RegisterControl(*o, w);
   OpenList(w);
   return o;
@@ -359,7 +396,8 @@ std::unique_ptr<DialogObject> RuntimeState::CreateContainer(const XmlNode& eleme
 std::unique_ptr<DialogObject> RuntimeState::CreateFrame(const XmlNode& element, QWidget* list) {
   auto o = std::make_unique<FrameObject>(*this);
   EvaluatePlacement(*o, element, 5);
-  RegisterControl(*o, CreateFrameControl(list, o->text, o->flags));
+  QWidget* w = TakeOver(*o, element, list);
+  RegisterControl(*o, w ? w : CreateFrameControl(list, o->text, o->flags));
   return o;
 }
 
@@ -500,12 +538,39 @@ std::unique_ptr<DialogObject> RuntimeState::CreateLeaf(Kind kind, const XmlNode&
                                                        QWidget* list) {
   std::unique_ptr<DialogObject> o = NewLeafObject(kind);
   EvaluateCommon(*o, element);
-  const ControlParams params = ParseLeafParams(kind, element, symbols, o->text, o->flags);
-  QWidget* w = CreateLeafControl(kind, list, params);
+  QWidget* w = TakeOver(*o, element, list);
+  if (!w) {
+    const ControlParams params = ParseLeafParams(kind, element, symbols, o->text, o->flags);
+    w = CreateLeafControl(kind, list, params);
+  }
   if (!w) return nullptr;
   RegisterControl(*o, w);
   BindEvents(*o, element, EventCapabilities(kind));
   return o;
+}
+
+QWidget* RuntimeState::TakeOver(DialogObject& o, const XmlNode& element, QWidget* list) {
+  if (BindsEvents(element)) return nullptr;
+  o.madeFrom = ElementText(element);
+  o.madeFromHash = TextHash(o.madeFrom);
+  if (!updating_) return nullptr;
+  // Of equal elements, the first takes the first control.
+  auto it = std::lower_bound(offered_.begin(), offered_.end(), std::make_pair(o.madeFromHash, 0));
+  for (; it != offered_.end() && it->first == o.madeFromHash; ++it) {
+    const size_t at = static_cast<size_t>(it->second);
+    const DialogObject* old = offeredFrom_[at];
+    QWidget* w = old->widget;
+    if (offerTaken_[at] || !w || old->madeFrom != o.madeFrom) continue;
+    offerTaken_[at] = true;
+    // Same element, same control: its natural size is known already.
+    o.natural = old->natural;
+    o.naturalCarried = old->natural.isValid();
+    // A control that lands in another gadget list moves there.
+    if (w->parentWidget() != list) w->setParent(list);
+    taken_.insert(w);
+    return w;
+  }
+  return nullptr;
 }
 
 // ---- maps and handlers ----
@@ -534,6 +599,7 @@ void RuntimeState::UnbindPane(QObject* key, QWidget* pane) {
 
 void RuntimeState::OnResized(QObject* watched) {
   if (layoutGuard_) return;
+  ++layoutPass_;  // natural sizes are measured again
   if (auto it = windowMap.find(watched); it != windowMap.end()) {
     auto* w = static_cast<QWidget*>(watched);
     WindowObject* window = it->second;
@@ -569,6 +635,8 @@ int RuntimeState::Open(Dialog& dialog, const XmlNode* element, int x, int y, int
   if (HasError()) return 0;
   win->windowFlags = win->flags;
 
+  win->madeFrom = ElementText(*element);
+
   QWidget* window = CreateWindowControl(parentWindow, win->text, win->flags);
   const int number = win->requestedId >= 0 ? win->requestedId : nextWindow++;
   windows[number] = window;
@@ -593,6 +661,8 @@ int RuntimeState::Open(Dialog& dialog, const XmlNode* element, int x, int y, int
     return 0;
   }
 
+  dialog.openW = w;
+  dialog.openH = h;
   LayoutWindow(dialog, w, h);
   const uint32_t f = root->windowFlags;
   if (f & (flag::WindowScreenCentered | flag::WindowWindowCentered)) {
@@ -665,8 +735,149 @@ void RuntimeState::Walk(const XmlNode& windowElement, WindowObject& window) {
   // the rest.
 }
 
+// ---- updating in place ----
+
+int RuntimeState::Update(Dialog& dialog, const XmlNode* element) {
+  if (!dialog.root || !dialog.window || !element) return 0;
+  // The window itself is made from its element: any change there opens it anew.
+  if (ElementText(*element) != dialog.root->madeFrom) return 0;
+  QWidget* window = dialog.window;
+  auto win = std::make_unique<WindowObject>(*this);
+  EvaluatePlacement(*win, *element, 8);
+  win->placement.expandH = win->placement.expandV = false;
+  const WindowBoundsParams bounds = ParseWindowBounds(*element);
+  win->minW = bounds.minW;
+  win->minH = bounds.minH;
+  win->maxW = bounds.maxW;
+  win->maxH = bounds.maxH;
+  win->windowFlags = win->flags;
+  win->madeFrom = dialog.root->madeFrom;
+  win->windowNumber = dialog.windowNumber;
+  win->windowWidget = window;
+
+  OfferControls(dialog);
+  // The old objects leave the maps now; their controls stay until the new version has taken
+  // what it keeps.
+  std::unique_ptr<WindowObject> old = std::move(dialog.root);
+  std::vector<DialogObject*> oldCreated = std::move(dialog.created);
+  std::vector<int> oldControls = std::move(dialog.controls);
+  std::vector<QPointer<QButtonGroup>> oldGroups = std::move(dialog.optionGroups);
+  dialog.created.clear();
+  dialog.controls.clear();
+  dialog.optionGroups.clear();
+  old->mapKey = nullptr;
+  windowMap.erase(window);
+  BindWindow(win.get(), window);
+  WindowObject* root = win.get();
+  dialog.root = std::move(win);
+
+  lists_.clear();
+  lists_.emplace_back(window);
+  BreakOptionRun();
+  updating_ = true;
+  Walk(*element, *root);
+  if (!HasError()) root->FinishChildren();
+  updating_ = false;
+  offered_.clear();
+  offeredFrom_.clear();
+  DropUntaken(dialog, oldCreated, oldControls);
+  // Option buttons are always made anew, and with them their groups.
+  for (const QPointer<QButtonGroup>& g : oldGroups) delete g.data();
+  oldCreated.clear();
+  old.reset();
+  if (HasError()) {
+    Teardown(dialog);
+    return 0;
+  }
+  StackAndShow(dialog);
+  carryNatural_ = true;
+  LayoutWindow(dialog, dialog.openW, dialog.openH);
+  carryNatural_ = false;
+  return 1;
+}
+
+void RuntimeState::OfferControls(const Dialog& dialog) {
+  offered_.clear();
+  offeredFrom_.assign(dialog.created.begin(), dialog.created.end());
+  offerTaken_.assign(offeredFrom_.size(), false);
+  taken_.clear();
+  for (size_t i = 0; i < offeredFrom_.size(); ++i) {
+    const DialogObject* o = offeredFrom_[i];
+    if (o->widget && !o->madeFrom.isEmpty())
+      offered_.emplace_back(o->madeFromHash, static_cast<int>(i));
+  }
+  std::sort(offered_.begin(), offered_.end());
+}
+
+void RuntimeState::DropUntaken(Dialog& dialog, const std::vector<DialogObject*>& oldCreated,
+                               const std::vector<int>& oldControls) {
+  std::vector<QPointer<QWidget>> gone;
+  for (const DialogObject* o : oldCreated)
+    if (o->widget && !taken_.contains(o->widget)) gone.emplace_back(o->widget);
+  for (const QPointer<QWidget>& w : gone) {
+    if (!w) continue;  // went with a control it was inside
+    qDeleteAll(w->findChildren<QObject*>(QLatin1String(EventRelay::kName)));
+    w->blockSignals(true);
+    delete w.data();
+  }
+  // Numbers the new version did not register again leave the table.
+  const std::set<int> kept(dialog.controls.begin(), dialog.controls.end());
+  for (int number : oldControls) {
+    if (kept.count(number)) continue;
+    auto it = gadgets.find(number);
+    if (it != gadgets.end() &&
+        (!it->second || !dialog.window || dialog.window->isAncestorOf(it->second)))
+      gadgets.erase(it);
+  }
+  taken_.clear();
+}
+
+void RuntimeState::StackAndShow(const Dialog& dialog) {
+  // The controls of each gadget list in creation order, as a window opened anew stacks them.
+  QHash<QWidget*, std::vector<QWidget*>> lists;
+  std::vector<QWidget*> order;
+  for (const DialogObject* o : dialog.created) {
+    QWidget* w = o->widget;
+    if (!w || !w->parentWidget()) continue;
+    auto& in = lists[w->parentWidget()];
+    if (in.empty()) order.push_back(w->parentWidget());
+    in.push_back(w);
+    // A control made (or moved) into a shown list waits for show(); one hidden on purpose stays.
+    if (w->isHidden() && !w->testAttribute(Qt::WA_WState_ExplicitShowHide) &&
+        w->parentWidget()->isVisible())
+      w->show();
+  }
+  for (QWidget* list : order) {
+    const std::vector<QWidget*>& want = lists[list];
+    QHash<const QObject*, int> at;
+    auto index = [&] {
+      at.clear();
+      const QObjectList& children = list->children();
+      for (int i = 0; i < children.size(); ++i) at.insert(children[i], i);
+    };
+    index();
+    // Backwards: everything after the control is in order already when it is looked at.
+    for (size_t i = want.size(); i-- > 1;) {
+      if (at.value(want[i - 1]) < at.value(want[i])) continue;
+      want[i - 1]->stackUnder(want[i]);
+      index();
+    }
+  }
+}
+
+QSize RuntimeState::Natural(DialogObject& o) {
+  if (!o.widget) return QSize(0, 0);
+  if (o.natural.isValid() && (o.naturalPass == layoutPass_ || (carryNatural_ && o.naturalCarried)))
+    return o.natural;
+  o.natural = NaturalSize(o.widget);
+  o.naturalPass = layoutPass_;
+  o.naturalCarried = false;
+  return o.natural;
+}
+
 void RuntimeState::LayoutWindow(Dialog& dialog, int w, int h) {
   if (!dialog.root || !dialog.window) return;
+  ++layoutPass_;
   ++layoutGuard_;
   const Size r = dialog.root->Request();
   const int W = std::max(w, r.w), H = std::max(h, r.h);
@@ -695,6 +906,7 @@ void RuntimeState::Teardown(Dialog& dialog) {
   }
   dialog.created.clear();
   dialog.controls.clear();
+  dialog.optionGroups.clear();
   panelStack.clear();
   if (dialog.window) {
     qDeleteAll(dialog.window->findChildren<QObject*>(QLatin1String(EventRelay::kName)));

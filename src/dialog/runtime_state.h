@@ -4,6 +4,8 @@
 // and laid out. Not part of the runtime's public interface.
 #include <QButtonGroup>
 #include <QByteArray>
+#include <QHash>
+#include <QSet>
 #include <QObject>
 #include <QPointer>
 #include <map>
@@ -27,8 +29,10 @@ struct Dialog {
   QByteArray error;                    // 8-bit, as the messages are formatted
   std::vector<int> controls;           // numbers this dialog registered
   std::vector<DialogObject*> created;  // creation order, for inspection
+  std::vector<QPointer<QButtonGroup>> optionGroups;  // made for its option runs
   QPointer<QWidget> window;
   int windowNumber = -1;
+  int openW = 0, openH = 0;  // the client size asked for when it was opened
 };
 
 class RuntimeState;
@@ -94,10 +98,16 @@ public:
   int Open(Dialog& dialog, const XmlNode* windowElement, int x, int y, int w, int h,
            QWidget* parentWindow);
   void Walk(const XmlNode& windowElement, WindowObject& window);
+  // Builds the open window again from a new version of its element, taking over the controls
+  // whose elements did not change. 0 (and nothing changed) when the window's own element changed;
+  // 0 with the error set, and the window gone, when the new version cannot be opened.
+  int Update(Dialog& dialog, const XmlNode* windowElement);
   void Teardown(Dialog& dialog);
   void Refresh(Dialog& dialog);
   // Lays the window out at (at least) the given client size and sizes the window to it.
   void LayoutWindow(Dialog& dialog, int w, int h);
+  // The natural size of the object's control, measured once per layout pass.
+  QSize Natural(DialogObject& object);
 
   SymbolRegistry symbols;
   struct PanelEntry {
@@ -136,11 +146,30 @@ private:
   std::unique_ptr<DialogObject> NewLeafObject(Kind kind);
   std::unique_ptr<DialogObject> CreateLeaf(Kind kind, const XmlNode& element, QWidget* list);
 
+  // A control of the window being updated for the element it was made from, or null; the
+  // object records what it is made from either way.
+  QWidget* TakeOver(DialogObject& object, const XmlNode& element, QWidget* list);
+  // The steps of an update: the controls of the old version on offer; what was not taken over
+  // goes; the new controls stacked and shown as a fresh window has them.
+  void OfferControls(const Dialog& dialog);
+  void DropUntaken(Dialog& dialog, const std::vector<DialogObject*>& oldCreated,
+                   const std::vector<int>& oldControls);
+  void StackAndShow(const Dialog& dialog);
+
   std::vector<QPointer<QWidget>> lists_;
+  bool updating_ = false;
+  // The old version's controls on offer: (hash of what each was made from, its place in
+  // creation order), sorted; the old objects themselves, and which were taken.
+  std::vector<std::pair<size_t, int>> offered_;
+  std::vector<const DialogObject*> offeredFrom_;
+  std::vector<bool> offerTaken_;
+  QSet<QWidget*> taken_;
   QPointer<QWidget> optionList_;
   QPointer<QButtonGroup> optionGroup_;
   RuntimeEventFilter filter_;
   int layoutGuard_ = 0;  // our own window resizes are not size-change events
+  int layoutPass_ = 0;
+  bool carryNatural_ = false;  // an update's layout: sizes taken over with controls count
 };
 
 }  // namespace bxw::dialog

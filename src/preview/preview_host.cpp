@@ -214,6 +214,14 @@ void PreviewHost::ShowInFrame(QWidget* w) {
   // The size the runtime laid the window out at: the frame is made to fit it exactly, never
   // the other way round (the frame still has the last window's size here).
   const QSize size = w->size();
+  if (frame_->widget() == w) {
+    // Built again in place: only a new size is news to the frame.
+    if (decoration_.isValid() && frame_->size() != size + decoration_) {
+      frame_->resize(size + decoration_);
+      if (w->size() != size) w->resize(size);
+    }
+    return;
+  }
   frame_->setWidget(w);
   if (fresh) in_.area->addSubWindow(frame_);
   frame_->setWindowTitle(w->windowTitle());
@@ -230,7 +238,50 @@ void PreviewHost::ShowInFrame(QWidget* w) {
   frame_->lower();
 }
 
+void PreviewHost::KeepSurfaceOnTop() {
+  QWidget* w = Window();
+  if (!w || !surface_) return;
+  // Controls made in place land above it; they go under it one by one, in their order.
+  const QObjectList children = w->children();
+  for (qsizetype i = children.indexOf(surface_.data()) + 1; i < children.size(); ++i)
+    if (QWidget* above = qobject_cast<QWidget*>(children[i]); above && !above->isWindow())
+      above->stackUnder(surface_);
+}
+
+int PreviewHost::Follow(const DesignObject* window) {
+  QWidget* w = Window();
+  if (!inPlace_ || !window || !w || failed_ || window->key != previewedKey_ || !surface_ ||
+      !message_.isNull())
+    return Rebuild(window);
+  const QString name = GetAttribute(*window, QStringLiteral("name"));
+  PreviewTables next;
+  XmlBuildInputs build{in_.tree,   in_.schema, in_.settings.DPIPatch,
+                       in_.scaleX, in_.scaleY, &next};
+  if (!in_.writer.BuildDialogXml(build, XmlBuildMode::Preview, name) || !in_.writer.Document())
+    return Rebuild(window);
+  // Fonts, colours and tooltips are set on the controls from outside: a change there is built
+  // from scratch.
+  if (next.PreviewStyle != tables_.PreviewStyle) return Rebuild(window);
+  const XmlDocument& doc = *in_.writer.Document();
+  dialog::RegisterFileSymbols(doc, runtime_.Symbols());
+  if (!runtime_.UpdateXMLDialog(dialog_, doc, name)) {
+    // The dialog is as it was when nothing was done, or closed by the failure.
+    if (!runtime_.Root(dialog_)) {
+      runtime_.DestroyDialog(dialog_);
+      dialog_ = 0;
+    }
+    return Rebuild(window);
+  }
+  // Controls made in place get the design's styles as a fresh window's do.
+  if (!tables_.PreviewStyle.isEmpty()) ApplyDesignStyles(w);
+  ShowInFrame(w);
+  KeepSurfaceOnTop();
+  surface_->Relaid();
+  return 0;
+}
+
 int PreviewHost::Rebuild(const DesignObject* window) {
+  ++rebuilds_;
   if (in_.setStatus) in_.setStatus(QString());
   ShowMessage(QString());
   if (dialog_) {
@@ -257,6 +308,9 @@ int PreviewHost::Rebuild(const DesignObject* window) {
   if (in_.setStatus) in_.setStatus(QLatin1Char('\'') + name + QLatin1Char('\''));
 
   if (QWidget* w = Window()) {
+    // A window that grows or shrinks with an edit paints only what it uncovers; its controls
+    // paint where they moved.
+    w->setAttribute(Qt::WA_StaticContents);
     ApplyDesignStyles(w);
     if (in_.area) ShowInFrame(w);
     surface_ = new PreviewSurface(runtime_, dialog_, w);

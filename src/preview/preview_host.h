@@ -64,6 +64,14 @@ public:
   // Rebuilds for the given window object (none clears the preview). Answers 1 when called with
   // none, else 0, like the designer's other rebuild callers expect.
   int Rebuild(const DesignObject* window);
+  // Follows an edit of the window on show in place: only the controls whose elements changed
+  // are made again, and the window is laid out anew, ending as Rebuild would. Rebuilds instead
+  // for another window, after a failed attempt, and when fonts, colours or tooltips changed.
+  int Follow(const DesignObject* window);
+  int Rebuilds() const { return rebuilds_; }  // whole rebuilds so far
+  // Off: every edit rebuilds the window whole, as before edits were followed in place (for
+  // measuring one against the other).
+  void SetFollowsInPlace(bool on) { inPlace_ = on; }
 
   // The previewed object: the key of the window shown, empty when cleared; Failed() after an
   // attempt that showed nothing.
@@ -106,6 +114,8 @@ private:
   bool OpenWindow(const DesignObject& window, const QString& name);
   void ApplyDesignStyles(QWidget* w);
   void ShowInFrame(QWidget* w);
+  // The design surface stays the topmost of the window's children.
+  void KeepSurfaceOnTop();
 
   Inputs in_;
   dialog::DialogRuntime runtime_;
@@ -120,6 +130,8 @@ private:
   bool failed_ = false;
   PreviewTables tables_;
   int fontLoads_ = 0;
+  int rebuilds_ = 0;
+  bool inPlace_ = true;
   int testDialog_ = 0;  // 0: no test window
   PreviewTables testTables_;
   std::unique_ptr<QObject> testFilter_;

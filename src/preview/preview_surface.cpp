@@ -24,6 +24,8 @@ PreviewSurface::PreviewSurface(const dialog::DialogRuntime& runtime, int dialog,
   setFocusPolicy(Qt::NoFocus);
   setMouseTracking(true);
   setAttribute(Qt::WA_NoSystemBackground);
+  // It grows with the window: the outlines are painted again where they change, not all over.
+  setAttribute(Qt::WA_StaticContents);
   setAcceptDrops(true);
   setGeometry(window->rect());
   window->installEventFilter(this);
@@ -76,7 +78,33 @@ int PreviewSurface::NodeAt(QPoint at) {
 void PreviewSurface::SetAlsoSelected(const QStringList& names) {
   if (names == also_) return;
   also_ = names;
-  update();
+  RepaintOutlines();
+}
+
+QRegion PreviewSurface::Outlines() {
+  // An outline is drawn one pixel outside its object, with handles reaching a few more.
+  constexpr int kReach = 4;
+  QRegion region;
+  auto add = [&](const QRect& r) {
+    if (!r.isEmpty()) region += r.adjusted(-kReach, -kReach, kReach, kReach);
+  };
+  add(HoverRect());
+  add(SelectedRect());
+  for (const QString& name : also_) add(NodeRect(dialog::HitNodeByName(Tree(), name)));
+  add(marker_);
+  return region;
+}
+
+void PreviewSurface::Relaid() {
+  stale_ = true;
+  hover_ = -1;  // a node of the old objects; the next move finds it again
+  RepaintOutlines();
+}
+
+void PreviewSurface::RepaintOutlines() {
+  const QRegion before = outlined_;
+  outlined_ = Outlines();
+  update(before + outlined_);
 }
 
 void PreviewSurface::SetMarker(const QRect& rect, bool line) {
@@ -108,7 +136,7 @@ void PreviewSurface::SetSelected(const QString& name) {
   if (name == selected_) return;
   selected_ = name;
   if (!name.isEmpty()) RevealTabsOf(dialog::HitNodeByName(Tree(), name));
-  update();
+  RepaintOutlines();
 }
 
 namespace {
@@ -179,6 +207,8 @@ void PreviewSurface::paintEvent(QPaintEvent*) {
   };
   const QRect hover = HoverRect();
   const QRect selected = SelectedRect();
+  // What a later change of the outlines has to paint over.
+  outlined_ += Outlines();
   if (!hover.isEmpty() && hover != selected) {
     QColor faint = colour;
     faint.setAlpha(110);
@@ -259,7 +289,7 @@ void PreviewSurface::mouseMoveEvent(QMouseEvent* event) {
   const int node = NodeAt(event->position().toPoint());
   if (node == hover_) return;
   hover_ = node;
-  update();
+  RepaintOutlines();
 }
 
 void PreviewSurface::mouseReleaseEvent(QMouseEvent* event) {
@@ -311,7 +341,7 @@ void PreviewSurface::dropEvent(QDropEvent* event) {
 void PreviewSurface::leaveEvent(QEvent*) {
   if (hover_ == -1) return;
   hover_ = -1;
-  update();
+  RepaintOutlines();
 }
 
 void PreviewSurface::wheelEvent(QWheelEvent* event) {

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 #include <QPointer>
+#include <QRegion>
 #include <QString>
 #include <QWidget>
 #include <functional>
@@ -61,6 +62,12 @@ public:
   // The laid-out objects, built again when the window was laid out anew.
   const dialog::HitTree& Tree();
 
+  // Where the outlines and the marker are drawn now.
+  QRegion Outlines();
+  // The window beneath was built again in place: the objects are read anew, and only where the
+  // outlines were and are now is painted again.
+  void Relaid();
+
 protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
   void paintEvent(QPaintEvent* event) override;
@@ -78,6 +85,8 @@ private:
   QRect NodeRect(int node);
   int NodeAt(QPoint at);
   QString NameOf(int node);
+  // Paints again where the outlines were last asked to be painted and where they are now.
+  void RepaintOutlines();
   // Brings the page of every tab that holds the node (or is it) to the front of its panel.
   void RevealTabsOf(int node);
   // The name of the tab whose header lies under the point, empty for none.
@@ -88,6 +97,7 @@ private:
   QPointer<QWidget> window_;
   dialog::HitTree tree_;
   bool stale_ = true;
+  QRegion outlined_;  // where the outlines were last painted
   QString selected_;
   QStringList also_;
   int hover_ = -1;

@@ -24,6 +24,7 @@ struct PreviewStyleEntry {
   bool hasFrontColour = false;
   bool hasBackColour = false;
   QString tooltip;
+  bool operator==(const PreviewStyleEntry&) const = default;
 };
 
 // Fonts, colours and tooltips of the previewed gadgets, which the dialog format cannot carry.
