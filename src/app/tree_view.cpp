@@ -294,8 +294,9 @@ void TreeView::SetCurrent(const QString& key) {
   }
   for (QTreeWidgetItem* p = item->parent(); p; p = p->parent())
     if (!p->isExpanded()) p->setExpanded(true);
-  control_->setCurrentItem(item);
-  item->setSelected(true);
+  // Chosen by the program, not by a click: a Ctrl still held for the shortcut that led here
+  // must not add it to the selection.
+  control_->setCurrentItem(item, 0, QItemSelectionModel::ClearAndSelect);
 }
 
 }  // namespace bxw

@@ -1,4 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include <qpa/qwindowsysteminterface.h>
+
 #include <QApplication>
 #include <QCheckBox>
 #include <QFile>
@@ -125,6 +127,30 @@ TEST_F(UndoTest, UndoSelectsTheObjectShowsItsPropertiesAndPreviewsItsWindow) {
   designer->Redo();
   EXPECT_TRUE(designer->ItemForKey(w1)->isExpanded());
   EXPECT_EQ(Editor<QLineEdit>("text")->text(), QStringLiteral("Hello"));
+}
+
+// Ctrl+Z acts while Ctrl is still down: the object it brings back is selected alone, not added
+// to the selection as a Ctrl+click would add it.
+TEST_F(UndoTest, UndoWithControlHeldSelectsTheRestoredObjectAlone) {
+  const QString box = Add(Add("dialogs", "window"), "hbox");
+  const QString cancel = Add(box, "button");
+  const QString ok = Add(box, "button");
+  Select(cancel);
+  designer->DeleteCommand(true);
+  ASSERT_EQ(designer->SelectedKey(), ok);
+  QWindow* window = designer->Main()->windowHandle();
+  ASSERT_NE(window, nullptr);
+  QWindowSystemInterface::handleKeyEvent(window, QEvent::KeyPress, Qt::Key_Control,
+                                         Qt::ControlModifier);
+  QCoreApplication::processEvents();
+  ASSERT_EQ(QGuiApplication::keyboardModifiers(), Qt::ControlModifier);
+  designer->Undo();
+  QWindowSystemInterface::handleKeyEvent(window, QEvent::KeyRelease, Qt::Key_Control,
+                                         Qt::NoModifier);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(designer->SelectedKey(), cancel);
+  EXPECT_FALSE(designer->SeveralSelected());
+  EXPECT_EQ(designer->TreeControl()->selectedItems().size(), 1);
 }
 
 TEST_F(UndoTest, UndoingBackToTheSavedDesignCountsAsSaved) {
