@@ -38,8 +38,9 @@ private:
   QPoint anchor_;
 };
 
-// Shows the window that owns the selection, rebuilt from scratch by the dialog runtime after every
-// change, and reports its status (the window's name or the error) for the main window's title.
+// Shows the window that owns the selection, built by the dialog runtime and following every change
+// (in place where it can), and reports its status (the window's name or the error) for the main
+// window's title.
 class PreviewHost {
 public:
   struct Inputs {
