@@ -622,20 +622,24 @@ void RuntimeState::OnResized(QObject* watched) {
 
 // ---- opening ----
 
-int RuntimeState::Open(Dialog& dialog, const XmlNode* element, int x, int y, int w, int h,
-                       QWidget* parentWindow) {
+std::unique_ptr<WindowObject> RuntimeState::NewWindowObject(const XmlNode& element) {
   auto win = std::make_unique<WindowObject>(*this);
-  EvaluatePlacement(*win, *element, 8);
+  EvaluatePlacement(*win, element, 8);
   win->placement.expandH = win->placement.expandV = false;
-  const WindowBoundsParams bounds = ParseWindowBounds(*element);
+  const WindowBoundsParams bounds = ParseWindowBounds(element);
   win->minW = bounds.minW;
   win->minH = bounds.minH;
   win->maxW = bounds.maxW;
   win->maxH = bounds.maxH;
-  if (HasError()) return 0;
   win->windowFlags = win->flags;
+  win->madeFrom = ElementText(element);
+  return win;
+}
 
-  win->madeFrom = ElementText(*element);
+int RuntimeState::Open(Dialog& dialog, const XmlNode* element, int x, int y, int w, int h,
+                       QWidget* parentWindow) {
+  std::unique_ptr<WindowObject> win = NewWindowObject(*element);
+  if (HasError()) return 0;
 
   QWidget* window = CreateWindowControl(parentWindow, win->text, win->flags);
   const int number = win->requestedId >= 0 ? win->requestedId : nextWindow++;
@@ -742,16 +746,7 @@ int RuntimeState::Update(Dialog& dialog, const XmlNode* element) {
   // The window itself is made from its element: any change there opens it anew.
   if (ElementText(*element) != dialog.root->madeFrom) return 0;
   QWidget* window = dialog.window;
-  auto win = std::make_unique<WindowObject>(*this);
-  EvaluatePlacement(*win, *element, 8);
-  win->placement.expandH = win->placement.expandV = false;
-  const WindowBoundsParams bounds = ParseWindowBounds(*element);
-  win->minW = bounds.minW;
-  win->minH = bounds.minH;
-  win->maxW = bounds.maxW;
-  win->maxH = bounds.maxH;
-  win->windowFlags = win->flags;
-  win->madeFrom = dialog.root->madeFrom;
+  std::unique_ptr<WindowObject> win = NewWindowObject(*element);
   win->windowNumber = dialog.windowNumber;
   win->windowWidget = window;
 

@@ -98,6 +98,8 @@ public:
   int Open(Dialog& dialog, const XmlNode* windowElement, int x, int y, int w, int h,
            QWidget* parentWindow);
   void Walk(const XmlNode& windowElement, WindowObject& window);
+  // The window's object as its element makes it (no control yet).
+  std::unique_ptr<WindowObject> NewWindowObject(const XmlNode& element);
   // Builds the open window again from a new version of its element, taking over the controls
   // whose elements did not change. 0 (and nothing changed) when the window's own element changed;
   // 0 with the error set, and the window gone, when the new version cannot be opened.
