@@ -651,15 +651,7 @@ int RuntimeState::Open(Dialog& dialog, const XmlNode* element, int x, int y, int
   ForgetPolishRequests(window);
   window->move(x, y);
   window->resize(BoundedSide(w), BoundedSide(h));
-  BindWindow(win.get(), window);
-  WindowObject* root = win.get();
-  dialog.root = std::move(win);
-
-  lists_.clear();
-  lists_.emplace_back(window);
-  BreakOptionRun();
-  Walk(*element, *root);
-  if (!HasError()) root->FinishChildren();
+  WindowObject* root = BuildWindow(dialog, std::move(win), window, *element);
   if (HasError()) {
     Teardown(dialog);
     return 0;
@@ -681,6 +673,19 @@ int RuntimeState::Open(Dialog& dialog, const XmlNode* element, int x, int y, int
   }
   if (!(f & flag::WindowInvisible)) window->show();
   return 1;
+}
+
+WindowObject* RuntimeState::BuildWindow(Dialog& dialog, std::unique_ptr<WindowObject> win,
+                                        QWidget* window, const XmlNode& element) {
+  BindWindow(win.get(), window);
+  WindowObject* root = win.get();
+  dialog.root = std::move(win);
+  lists_.clear();
+  lists_.emplace_back(window);
+  BreakOptionRun();
+  Walk(element, *root);
+  if (!HasError()) root->FinishChildren();
+  return root;
 }
 
 void RuntimeState::Walk(const XmlNode& windowElement, WindowObject& window) {
@@ -762,16 +767,8 @@ int RuntimeState::Update(Dialog& dialog, const XmlNode* element) {
   dialog.optionGroups.clear();
   old->mapKey = nullptr;
   windowMap.erase(window);
-  BindWindow(win.get(), window);
-  WindowObject* root = win.get();
-  dialog.root = std::move(win);
-
-  lists_.clear();
-  lists_.emplace_back(window);
-  BreakOptionRun();
   updating_ = true;
-  Walk(*element, *root);
-  if (!HasError()) root->FinishChildren();
+  BuildWindow(dialog, std::move(win), window, *element);
   updating_ = false;
   offered_.clear();
   offeredFrom_.clear();

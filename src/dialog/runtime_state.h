@@ -100,6 +100,9 @@ public:
   void Walk(const XmlNode& windowElement, WindowObject& window);
   // The window's object as its element makes it (no control yet).
   std::unique_ptr<WindowObject> NewWindowObject(const XmlNode& element);
+  // Makes the object the dialog's root on its window widget and builds what lies inside.
+  WindowObject* BuildWindow(Dialog& dialog, std::unique_ptr<WindowObject> win, QWidget* window,
+                            const XmlNode& element);
   // Builds the open window again from a new version of its element, taking over the controls
   // whose elements did not change. 0 (and nothing changed) when the window's own element changed;
   // 0 with the error set, and the window gone, when the new version cannot be opened.
