@@ -7,7 +7,9 @@
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QLineEdit>
+#include <QTemporaryDir>
 
 #include "app/designer.h"
 #include "bench_designer.h"
@@ -42,7 +44,10 @@ QByteArray DesignFile(int objects) {
 struct Rig : bench::DesignerRig {
   explicit Rig(const benchmark::State& state) : DesignerRig(DesignFile(int(state.range(0)))) {
     designer->Preview()->SetFollowsInPlace(state.range(1) != 0);
-    QCoreApplication::processEvents();
+    // The main window grows for the preview and the tool windows follow its edge.
+    QElapsedTimer settle;
+    settle.start();
+    while (settle.elapsed() < 300) QCoreApplication::processEvents();
   }
   PreviewHost* Preview() const { return designer->Preview(); }
 };
@@ -103,5 +108,14 @@ BENCHMARK(BM_AddButton)
 }  // namespace
 
 int main(int argc, char** argv) {
+  // A screen as large as a desktop's, so that the preview's rows lie beside the tool windows and
+  // what an edit changes is painted (the offscreen default would hide it behind them).
+  QTemporaryDir dir;
+  const QString config = dir.filePath(QStringLiteral("screen.json"));
+  bxw::bench::WriteFile(config,
+                        R"({"screens": [{"name": "bench", "x": 0, "y": 0, "width": 2560,
+                            "height": 1440, "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}]})");
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+    qputenv("QT_QPA_PLATFORM", ("offscreen:configfile=" + config).toLocal8Bit());
   return bxw::bench::RunWithWidgets(argc, argv);
 }

@@ -28,10 +28,11 @@ PropertiesPanel::~PropertiesPanel() {
   // Deleting a focused editor moves the focus; no row may react to that any more.
   index_.clear();
   // The controls belong to the rows; the scroll area may already have taken them along.
-  for (auto& [name, row] : rows_) {
-    delete row->editor.data();
-    delete row->label.data();
-  }
+  for (RowTable* table : {&rows_, &spares_})
+    for (auto& [name, row] : *table) {
+      delete row->editor.data();
+      delete row->label.data();
+    }
 }
 
 QWidget* PropertiesPanel::Content() const {
@@ -190,10 +191,44 @@ void PropertiesPanel::SweepRows() {
       it->second->touched = false;
       ++it;
     } else {
-      auto doomed = it++;
-      DestroyRow(doomed);
+      auto done = it++;
+      RetireRow(done);
     }
   }
+}
+
+void PropertiesPanel::RetireRow(RowTable::iterator it) {
+  PropertyRow& row = *it->second;
+  QWidget* editor = row.editor.data();
+  const QWidget* focus = QApplication::focusWidget();
+  if (!editor || !row.label || (focus && (focus == editor || editor->isAncestorOf(focus)))) {
+    DestroyRow(it);
+    return;
+  }
+  index_.erase(editor);
+  editor->hide();
+  row.label->hide();
+  row.objectKey.clear();
+  spares_[it->first] = std::move(it->second);
+  rows_.erase(it);
+}
+
+PropertyRow* PropertiesPanel::ReviveRow(const QString& name, EditorKind kind) {
+  auto it = spares_.find(name);
+  if (it == spares_.end()) return nullptr;
+  std::unique_ptr<PropertyRow> row = std::move(it->second);
+  spares_.erase(it);
+  if (row->kind != kind || !row->editor || !row->label) {
+    delete row->editor.data();
+    delete row->label.data();
+    return nullptr;
+  }
+  PropertyRow* r = row.get();
+  index_[r->editor.data()] = r;
+  r->editor->show();
+  r->label->show();
+  rows_[name] = std::move(row);
+  return r;
 }
 
 void PropertiesPanel::ShowProperties(const DesignObject* object) {
@@ -274,6 +309,12 @@ void PropertiesPanel::FillPropertyRow(const DesignObject& object, const RowId& i
 PropertyRow& PropertiesPanel::CreateRow(const RowId& id, EditorKind kind) {
   QWidget* content = Content();
   const QString name = RowNameOf(id);
+  if (PropertyRow* kept = ReviveRow(name, kind)) {
+    kept->id = id;
+    kept->group = id.source == RowId::Source::Flag ? id.group : QString();
+    if (kind == EditorKind::Flag) kept->label->setText(id.group + QLatin1Char(':'));
+    return *kept;
+  }
   auto row = std::make_unique<PropertyRow>();
   row->name = name;
   row->kind = kind;

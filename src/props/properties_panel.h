@@ -140,8 +140,13 @@ public:
 private:
   // The rows an object shows, with their values, in the order they are filled.
   std::vector<std::pair<RowId, QString>> RowsOf(const DesignObject& object) const;
-  // Destroys the rows the last fill did not touch.
+  // Puts away the rows the last fill did not touch.
   void SweepRows();
+  // A row no object shows now is hidden and kept for the next object that shows a row of that
+  // name: objects of other classes come and go with every selection. A row with the focus goes.
+  void RetireRow(RowTable::iterator it);
+  // The kept row of that name, shown again; null when there is none of that kind.
+  PropertyRow* ReviveRow(const QString& name, EditorKind kind);
   void StoreShared(const PropertyRow& row, const RowId& id, const EditResult& first,
                    PropertyEvent type);
   bool eventFilter(QObject* watched, QEvent* event) override;
@@ -162,6 +167,7 @@ private:
   bool typing_ = false;  // the change being handled was typed (not picked or clicked)
   bool refusalShown_ = false;
   RowTable rows_;
+  RowTable spares_;  // hidden rows, out of the index
   EditorIndex index_;
   QStringList shared_;  // the objects shown together, by key; empty for one
 };

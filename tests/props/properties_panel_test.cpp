@@ -299,10 +299,13 @@ TEST_F(PanelTest, HelpLineAndTitleFollowTheSelection) {
   Show(QString());
   EXPECT_TRUE(panel->Rows().empty());
   EXPECT_TRUE(panel->Index().empty());
-  EXPECT_TRUE(editor.isNull());
+  // Put away for the next selection: nothing of it shows.
+  ASSERT_FALSE(editor.isNull());
+  EXPECT_TRUE(editor->isHidden());
   EXPECT_EQ(help->text(), QString());
   EXPECT_EQ(window->windowTitle(), QStringLiteral("Properties"));
-  EXPECT_EQ(area->widget()->findChildren<QWidget*>().size(), 0);
+  for (QWidget* w : area->widget()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+    EXPECT_TRUE(w->isHidden());
 
   // A class the schema does not know (no edit makes one, but the panel copes): the four fact rows
   // only.
@@ -347,14 +350,31 @@ TEST_F(PanelTest, RowsAndControlsLiveOnAcrossSelections) {
   EXPECT_EQ(Editor<QLineEdit>(QStringLiteral("name"))->text(), QStringLiteral("button2"));
   EXPECT_TRUE(Editor<QCheckBox>(QStringLiteral("disabled"))->isChecked());
 
-  // A class without flags: the flag rows go, the shared rows stay.
+  // A class without flags: the flag rows go out of sight, the shared rows stay.
   QPointer<QWidget> flag = Editor<QWidget>(QStringLiteral("#PB_Button_Toggle"));
   QWidget* height = Editor<QWidget>(QStringLiteral("height"));
   Show(box);
-  EXPECT_TRUE(flag.isNull());
+  ASSERT_FALSE(flag.isNull());
+  EXPECT_TRUE(flag->isHidden());
   EXPECT_EQ(panel->Row(QStringLiteral("#PB_Button_Toggle")), nullptr);
+  EXPECT_EQ(panel->Index().count(flag.data()), 0u);
   EXPECT_EQ(Editor<QWidget>(QStringLiteral("height")), height);
   for (const auto& [name, row] : panel->Rows()) EXPECT_NE(row->kind, EditorKind::Flag);
+
+  // Back to a button: the same controls come back, showing the button's values, in their order.
+  Show(b2);
+  EXPECT_EQ(Editor<QWidget>(QStringLiteral("#PB_Button_Toggle")), flag.data());
+  EXPECT_FALSE(flag->isHidden());
+  EXPECT_EQ(panel->Rows().size(), before.size());
+  // Nothing was made again; what only the box showed is put away.
+  const QList<QWidget*> childrenAfter = area->widget()->findChildren<QWidget*>();
+  for (QWidget* w : childrenBefore) EXPECT_TRUE(childrenAfter.contains(w));
+  for (QWidget* w : childrenAfter)
+    if (!childrenBefore.contains(w) && w->parentWidget() == area->widget())
+      EXPECT_TRUE(w->isHidden());
+  EXPECT_EQ(Editor<QLineEdit>(QStringLiteral("name"))->text(), QStringLiteral("button2"));
+  EXPECT_TRUE(Editor<QCheckBox>(QStringLiteral("disabled"))->isChecked());
+  EXPECT_EQ(panel->Row(QStringLiteral("#PB_Button_Toggle"))->objectKey, b2);
 }
 
 TEST_F(PanelTest, RelayoutFollowsTheAreaWidthAndTabWalksTheRows) {
