@@ -18,7 +18,6 @@
 #include <QSplitter>
 #include <QTabBar>
 #include <algorithm>
-#include <set>
 
 #include "platform/value_forms.h"
 #include "platform/widgets/control_factory.h"
@@ -184,8 +183,11 @@ void RuntimeState::Error(const QString& message) {
 // ---- controls ----
 
 void RuntimeState::RegisterControl(DialogObject& object, QWidget* control) {
-  const int number = object.requestedId >= 0 ? object.requestedId : nextGadget++;
-  gadgets[number] = control;
+  // A control taken over keeps the number it had (object.control was set to it).
+  int number = object.requestedId;
+  if (number < 0) number = object.control >= 0 ? object.control : nextGadget++;
+  if (auto it = gadgets.find(number); it == gadgets.end() || it->second != control)
+    gadgets[number] = control;
   object.control = number;
   object.widget = control;
   ForgetPolishRequests(control);
@@ -562,6 +564,7 @@ QWidget* RuntimeState::TakeOver(DialogObject& o, const XmlNode& element, QWidget
     QWidget* w = old->widget;
     if (offerTaken_[at] || !w || old->madeFrom != o.madeFrom) continue;
     offerTaken_[at] = true;
+    if (o.requestedId < 0 && old->requestedId < 0) o.control = old->control;
     // Same element, same control: its natural size is known already.
     o.natural = old->natural;
     o.naturalCarried = old->natural.isValid();
@@ -813,9 +816,10 @@ void RuntimeState::DropUntaken(Dialog& dialog, const std::vector<DialogObject*>&
     delete w.data();
   }
   // Numbers the new version did not register again leave the table.
-  const std::set<int> kept(dialog.controls.begin(), dialog.controls.end());
+  std::vector<int> kept = dialog.controls;
+  std::sort(kept.begin(), kept.end());
   for (int number : oldControls) {
-    if (kept.count(number)) continue;
+    if (std::binary_search(kept.begin(), kept.end(), number)) continue;
     auto it = gadgets.find(number);
     if (it != gadgets.end() &&
         (!it->second || !dialog.window || dialog.window->isAncestorOf(it->second)))

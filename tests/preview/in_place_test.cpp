@@ -177,8 +177,15 @@ TEST_F(InPlaceTest, EveryKindOfEditEndsAsAFreshBuild) {
   EXPECT_NE(Gadget("string1"), untouched);  // its flags changed
   QWidget* combobox = Gadget("combobox1");
   ASSERT_NE(combobox, nullptr);
+  const int number = Host().Runtime().DialogGadget(Host().Dialog(), "combobox1");
   EXPECT_FALSE(EditAndCompare(SetTo("button1", "text", "Short"), "another text"));
+  // Same control, same number; the old text's control went with its number.
   EXPECT_EQ(Gadget("combobox1"), combobox);
+  EXPECT_EQ(Host().Runtime().DialogGadget(Host().Dialog(), "combobox1"), number);
+  size_t controls = 0;
+  for (const auto& info : Host().Runtime().CreatedObjects(Host().Dialog()))
+    controls += info.object->control != -1 ? 1 : 0;
+  EXPECT_EQ(Host().Runtime().GadgetCount(), controls);
 
   // Undo takes every step back in place too.
   for (size_t i = 0; i < steps.size(); ++i) {
