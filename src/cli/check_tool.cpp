@@ -18,13 +18,15 @@ struct Finding {
 };
 
 // Imports one file and answers its findings and its status (0, 1 or 2).
-int CheckFile(const ClassSchema& schema, const QString& path, std::vector<Finding>& findings) {
+int CheckFile(const ClassSchema& schema, const QString& path, std::vector<Finding>& findings,
+              std::vector<std::unique_ptr<DesignTree>>* designs) {
   const QFileInfo info(path);
   if (!info.exists() || info.isDir()) {
     findings.push_back({{}, true, QStringLiteral("no such file")});
     return 2;
   }
-  const XmlLoadResult result = LoadDialogXmlFile(schema, path);
+  XmlLoadResult result = LoadDialogXmlFile(schema, path);
+  if (designs && result.design) designs->push_back(std::move(result.design));
   const bool error =
       result.status == XmlLoadStatus::NotReadable || result.status == XmlLoadStatus::ParseError;
   const QStringView text(result.errorText);
@@ -78,7 +80,8 @@ void AppendJson(const QString& file, const std::vector<Finding>& findings, QByte
 
 }  // namespace
 
-int CheckCommand(const QStringList& args, ToolOutput& output) {
+int CheckCommand(const QStringList& args, ToolOutput& output,
+                 std::vector<std::unique_ptr<DesignTree>>* designs) {
   QStringList files;
   bool json = false;
   for (const QString& a : args) {
@@ -101,7 +104,7 @@ int CheckCommand(const QStringList& args, ToolOutput& output) {
   int worst = 0;
   for (const QString& file : files) {
     std::vector<Finding> findings;
-    worst = std::max(worst, CheckFile(schema, file, findings));
+    worst = std::max(worst, CheckFile(schema, file, findings, designs));
     if (json)
       AppendJson(file, findings, output.out);
     else

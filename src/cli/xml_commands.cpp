@@ -5,6 +5,7 @@
 #include "cli/check_tool.h"
 #include "cli/standard_output.h"
 #include "cli/xml_tool.h"
+#include "model/design_tree.h"
 
 namespace bxw::cli {
 
@@ -25,7 +26,11 @@ int Finish(int code, ToolOutput& output) {
 
 int RunCheck(const QStringList& args) {
   ToolOutput output;
-  const int code = CheckCommand(args, output);
+  // The designs live as long as the process, which ends without taking them apart (freeing a
+  // large design costs a good part of reading it).
+  std::vector<std::unique_ptr<DesignTree>> designs;
+  const int code = CheckCommand(args, output, &designs);
+  for (auto& design : designs) static_cast<void>(design.release());
   return Finish(code, output);
 }
 
