@@ -14,6 +14,7 @@
 #include <memory>
 
 #include "bench_main.h"
+#include "cli/check_tool.h"
 #include "app/designer.h"
 #include "bench_designer.h"
 #include "app/windows.h"
@@ -109,6 +110,47 @@ void BM_MoveSelection(benchmark::State& state) {
   if (rig.designer->Preview()->Surface() != surface) state.SkipWithError("the preview was rebuilt");
 }
 BENCHMARK(BM_MoveSelection)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+// Importing a file of 100,000 objects into a started designer, as a drop does, until the first
+// window is previewed and everything is painted; against `bxw check` of the same file in this
+// process (read, build the design, report), in the same run.
+struct ImportRig {
+  QTemporaryDir dir;
+  QString path = dir.filePath(QStringLiteral("large.xml"));
+  ImportRig() {
+    QFile f(path);
+    f.open(QIODevice::WriteOnly);
+    f.write(DesignFile(100000));
+  }
+};
+
+ImportRig& Large() {
+  static ImportRig rig;
+  return rig;
+}
+
+void BM_GuiImport(benchmark::State& state) {
+  bench::DesignerRig rig(QByteArray("<dialogs/>"));
+  QCoreApplication::processEvents();
+  for (auto _ : state) {
+    rig.designer->ImportDroppedFiles({Large().path});
+    QCoreApplication::processEvents();
+    state.PauseTiming();
+    if (rig.designer->Tree().Size() < 100000) state.SkipWithError("not imported");
+    rig.designer->ImportDroppedFiles({rig.path});  // back to the small design
+    QCoreApplication::processEvents();
+    state.ResumeTiming();
+  }
+}
+BENCHMARK(BM_GuiImport)->Unit(benchmark::kMillisecond);
+
+void BM_CheckInProcess(benchmark::State& state) {
+  for (auto _ : state) {
+    ToolOutput output;
+    if (CheckCommand({Large().path}, output) != 0) state.SkipWithError("check failed");
+  }
+}
+BENCHMARK(BM_CheckInProcess)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -77,6 +77,8 @@ QTreeWidgetItem* TreeView::ItemForKey(const QString& key) const {
 }
 
 QIcon TreeView::IconForClass(const QString& cls) {
+  // A design holds a few classes many times over.
+  if (auto known = iconOfClass_.constFind(cls); known != iconOfClass_.constEnd()) return *known;
   static const char* const kIconNames[] = {"gadget", "container", "window", "root"};
   const schema::ClassEntry* entry = schema::FindClass(cls);
   const QString kind = QString::fromLatin1(
@@ -89,10 +91,13 @@ QIcon TreeView::IconForClass(const QString& cls) {
     icons_.insert(QStringLiteral("container"), MakeIcon(0.6, 0.5, 164, 218, bg, random_));
     icons_.insert(QStringLiteral("gadget"), MakeIcon(0.5, 0.4, 180, 240, bg, random_));
   }
-  return icons_.value(kind);
+  const QIcon icon = icons_.value(kind);
+  iconOfClass_.insert(cls, icon);
+  return icon;
 }
 
-QTreeWidgetItem* TreeView::MakeItem(const DesignObject& o, QTreeWidgetItem* parent, int index) {
+QTreeWidgetItem* TreeView::MakeItem(const DesignObject& o, QTreeWidgetItem* parent, int index,
+                                    bool attach) {
   auto* item = new QTreeWidgetItem;
   item->setText(0, GetAttribute(o, kName));
   item->setData(0, kKeyRole, o.key);
@@ -101,7 +106,7 @@ QTreeWidgetItem* TreeView::MakeItem(const DesignObject& o, QTreeWidgetItem* pare
   if (parent) {
     if (index < 0 || index > parent->childCount()) index = parent->childCount();
     parent->insertChild(index, item);
-  } else {
+  } else if (attach) {
     control_->addTopLevelItem(item);
   }
   items_.insert(o.key, item);
@@ -128,24 +133,30 @@ void TreeView::Rebuild(const QSet<QString>& expanded, const QString& nameToSelec
   items_.clear();
   openWhenRemoved_.clear();
 
-  // Items in walk order; the parent item of each object is the last item made for its parent.
-  std::vector<QTreeWidgetItem*> order;
+  // Items in walk order, with their objects' keys (their names in lower case); the parent item
+  // of each object is the last item made for its parent. They are made apart from the view, which
+  // takes the whole tree at once.
+  std::vector<std::pair<QTreeWidgetItem*, QString>> order;
   order.reserve(static_cast<size_t>(tree_.Size()));
+  items_.reserve(tree_.Size());
+  QTreeWidgetItem* root = nullptr;
   tree_.WalkTree(QStringLiteral("dialogs"), [&](const DesignObject& o) {
-    order.push_back(MakeItem(o, items_.value(o.parentKey, nullptr), -1));
+    QTreeWidgetItem* item = MakeItem(o, items_.value(o.parentKey, nullptr), -1, false);
+    if (!root) root = item;
+    order.emplace_back(item, o.key);
     return false;
   });
+  if (root) control_->addTopLevelItem(root);
 
   const bool all = expanded.contains(kExpandAllMarker);
   const QString select = NameKey(nameToSelect);
   expandedLeaves_.clear();
-  for (QTreeWidgetItem* item : order) {
-    const QString text = NameKey(item->text(0));
-    if (all || expanded.contains(text)) {
+  for (const auto& [item, key] : order) {
+    if (all || expanded.contains(key)) {
       item->setExpanded(true);
-      if (item->childCount() == 0) expandedLeaves_.insert(text);
+      if (item->childCount() == 0) expandedLeaves_.insert(key);
     }
-    if (!select.isEmpty() && text == select) {
+    if (!select.isEmpty() && key == select) {
       control_->setCurrentItem(item);
       item->setSelected(true);
     }

@@ -47,7 +47,9 @@ public:
   QIcon IconForClass(const QString& cls);
 
 private:
-  QTreeWidgetItem* MakeItem(const DesignObject& o, QTreeWidgetItem* parent, int index);
+  // Without a parent, the item becomes a top-level item of the view when `attach` is set.
+  QTreeWidgetItem* MakeItem(const DesignObject& o, QTreeWidgetItem* parent, int index,
+                            bool attach = true);
   void AddSubtree(const QString& key);
   void FollowMove(const EditOutcome& out);
   void FollowCompound(const EditOutcome& out);
@@ -58,6 +60,7 @@ private:
   RandomSource& random_;
   QHash<QString, QTreeWidgetItem*> items_;
   QHash<QString, QIcon> icons_;  // root, window, container, gadget; made on first use
+  QHash<QString, QIcon> iconOfClass_;
   // Qt keeps no expanded state for items without children; what was asked for them is kept here
   // so a box that gets its first child opens as it would have.
   QSet<QString> expandedLeaves_;
