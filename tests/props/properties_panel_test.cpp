@@ -377,6 +377,32 @@ TEST_F(PanelTest, RowsAndControlsLiveOnAcrossSelections) {
   EXPECT_EQ(panel->Row(QStringLiteral("#PB_Button_Toggle"))->objectKey, b2);
 }
 
+// A row put away and shown again for another class shows exactly what a new row would.
+TEST_F(PanelTest, RowsShownAgainShowWhatNewRowsShow) {
+  const QString box = Add(win, QStringLiteral("vbox"));
+  const QString check = Add(box, QStringLiteral("checkbox"));
+  const QString button = Add(box, QStringLiteral("button"));
+  auto texts = [&] {
+    QStringList out;
+    for (const QString& name : panel->RowNamesInOrder()) {
+      const QWidget* e = panel->Row(name)->editor;
+      const QWidget* l = panel->Row(name)->label;
+      QString value;
+      if (auto* c = qobject_cast<const QComboBox*>(e)) value = c->currentText();
+      if (auto* t = qobject_cast<const QLineEdit*>(e)) value = t->text();
+      if (auto* b = qobject_cast<const QCheckBox*>(e)) value = b->isChecked() ? "on" : "off";
+      out << name + '=' + value + (e->isHidden() || l->isHidden() ? " hidden" : "");
+    }
+    return out;
+  };
+  Show(button);
+  const QStringList fresh = texts();
+  Show(check);
+  Show(box);
+  Show(button);
+  EXPECT_EQ(texts(), fresh);
+}
+
 TEST_F(PanelTest, RelayoutFollowsTheAreaWidthAndTabWalksTheRows) {
   Show(win);
   const int scrollBar = area->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, area);
