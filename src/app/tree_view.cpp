@@ -18,6 +18,7 @@ namespace bxw {
 namespace {
 
 constexpr int kKeyRole = Qt::UserRole;
+constexpr int kPopulatedRole = Qt::UserRole + 1;  // the items of the object's children are made
 const QString kName = QStringLiteral("name");
 
 // A 16 x 16 icon: a boxed gradient from colour B at the centre through colour A at p2 to the
@@ -66,17 +67,57 @@ private:
 }  // namespace
 
 TreeView::TreeView(DesignTreeWidget* control, const DesignTree& tree, RandomSource& random)
-    : control_(control), tree_(tree), random_(random) {}
+    : control_(control), tree_(tree), random_(random) {
+  if (control_)
+    QObject::connect(control_, &QTreeWidget::itemExpanded, &context_,
+                     [this](QTreeWidgetItem* item) { Populate(item); });
+}
 
 QString TreeView::KeyOf(const QTreeWidgetItem* item) {
   return item ? item->data(0, kKeyRole).toString() : QString();
 }
 
 QTreeWidgetItem* TreeView::ItemForKey(const QString& key) const {
-  return key.isEmpty() ? nullptr : items_.value(key, nullptr);
+  if (key.isEmpty()) return nullptr;
+  if (QTreeWidgetItem* item = items_.value(key, nullptr)) return item;
+  // The objects from this one up to the nearest that has an item; each of those makes the items
+  // of its children on the way down.
+  std::vector<const DesignObject*> chain;
+  const DesignObject* o = tree_.Find(key);
+  while (o && !items_.contains(o->key)) {
+    chain.push_back(o);
+    o = o->parentKey.isEmpty() ? nullptr : tree_.Find(o->parentKey);
+  }
+  if (!o) return nullptr;
+  QTreeWidgetItem* item = items_.value(o->key);
+  for (auto it = chain.rbegin(); it != chain.rend() && item; ++it) {
+    Populate(item);
+    item = items_.value((*it)->key, nullptr);
+  }
+  return item;
 }
 
-QIcon TreeView::IconForClass(const QString& cls) {
+bool TreeView::Populated(const QTreeWidgetItem* item) const {
+  return item->data(0, kPopulatedRole).toBool();
+}
+
+void TreeView::ShowChildIndicator(QTreeWidgetItem* item) const {
+  const DesignObject* o = tree_.Find(KeyOf(item));
+  const bool hidden = o && !o->children.isEmpty() && !Populated(item);
+  item->setChildIndicatorPolicy(hidden ? QTreeWidgetItem::ShowIndicator
+                                       : QTreeWidgetItem::DontShowIndicatorWhenChildless);
+}
+
+void TreeView::Populate(QTreeWidgetItem* item) const {
+  if (!item || Populated(item)) return;
+  item->setData(0, kPopulatedRole, true);
+  if (const DesignObject* o = tree_.Find(KeyOf(item)))
+    for (const QString& key : o->children)
+      if (const DesignObject* child = tree_.Find(key)) MakeItem(*child, item, -1);
+  ShowChildIndicator(item);
+}
+
+QIcon TreeView::IconForClass(const QString& cls) const {
   // A design holds a few classes many times over.
   if (auto known = iconOfClass_.constFind(cls); known != iconOfClass_.constEnd()) return *known;
   static const char* const kIconNames[] = {"gadget", "container", "window", "root"};
@@ -97,12 +138,17 @@ QIcon TreeView::IconForClass(const QString& cls) {
 }
 
 QTreeWidgetItem* TreeView::MakeItem(const DesignObject& o, QTreeWidgetItem* parent, int index,
-                                    bool attach) {
+                                    bool attach) const {
   auto* item = new QTreeWidgetItem;
   item->setText(0, GetAttribute(o, kName));
   item->setData(0, kKeyRole, o.key);
   item->setFlags(item->flags() | Qt::ItemIsEditable);
   item->setIcon(0, IconForClass(o.cls));
+  // The items of its children are made when it opens.
+  if (o.children.isEmpty())
+    item->setData(0, kPopulatedRole, true);
+  else
+    item->setChildIndicatorPolicy(QTreeWidgetItem::ShowIndicator);
   if (parent) {
     if (index < 0 || index > parent->childCount()) index = parent->childCount();
     parent->insertChild(index, item);
@@ -133,33 +179,43 @@ void TreeView::Rebuild(const QSet<QString>& expanded, const QString& nameToSelec
   items_.clear();
   openWhenRemoved_.clear();
 
-  // Items in walk order, with their objects' keys (their names in lower case); the parent item
-  // of each object is the last item made for its parent. They are made apart from the view, which
-  // takes the whole tree at once.
-  std::vector<std::pair<QTreeWidgetItem*, QString>> order;
-  order.reserve(static_cast<size_t>(tree_.Size()));
-  items_.reserve(tree_.Size());
-  QTreeWidgetItem* root = nullptr;
-  tree_.WalkTree(QStringLiteral("dialogs"), [&](const DesignObject& o) {
-    QTreeWidgetItem* item = MakeItem(o, items_.value(o.parentKey, nullptr), -1, false);
-    if (!root) root = item;
-    order.emplace_back(item, o.key);
-    return false;
-  });
-  if (root) control_->addTopLevelItem(root);
-
+  // The items of open objects (keys are names in lower case) and of their children, made apart
+  // from the view, which then takes the whole tree at once; the rest are made when asked for.
   const bool all = expanded.contains(kExpandAllMarker);
-  const QString select = NameKey(nameToSelect);
   expandedLeaves_.clear();
-  for (const auto& [item, key] : order) {
-    if (all || expanded.contains(key)) {
-      item->setExpanded(true);
-      if (item->childCount() == 0) expandedLeaves_.insert(key);
+  std::vector<QTreeWidgetItem*> open;
+  const DesignObject* top = tree_.Find(QStringLiteral("dialogs"));
+  QTreeWidgetItem* root = top ? MakeItem(*top, nullptr, -1, false) : nullptr;
+  for (std::vector<QTreeWidgetItem*> next{root}; root && !next.empty();) {
+    QTreeWidgetItem* item = next.back();
+    next.pop_back();
+    const QString key = KeyOf(item);
+    if (!all && !expanded.contains(key)) continue;
+    open.push_back(item);
+    const DesignObject* o = tree_.Find(key);
+    if (!o || o->children.isEmpty()) {
+      expandedLeaves_.insert(key);
+      continue;
     }
-    if (!select.isEmpty() && key == select) {
-      control_->setCurrentItem(item);
-      item->setSelected(true);
+    Populate(item);
+    for (int c = 0; c < item->childCount(); ++c) next.push_back(item->child(c));
+  }
+  if (root) control_->addTopLevelItem(root);
+  for (QTreeWidgetItem* item : open) item->setExpanded(true);
+  // Open objects below a closed one are opened too, as they were.
+  if (!all)
+    for (const QString& key : expanded) {
+      const DesignObject* o = tree_.Find(key);
+      if (!o || items_.contains(key)) continue;
+      if (o->children.isEmpty()) expandedLeaves_.insert(key);
+      if (QTreeWidgetItem* item = ItemForKey(key)) {
+        Populate(item);
+        item->setExpanded(true);
+      }
     }
+  if (QTreeWidgetItem* item = ItemForKey(NameKey(nameToSelect))) {
+    control_->setCurrentItem(item);
+    item->setSelected(true);
   }
   control_->verticalScrollBar()->setValue(scroll);
   control_->setUpdatesEnabled(true);
@@ -168,12 +224,14 @@ void TreeView::Rebuild(const QSet<QString>& expanded, const QString& nameToSelec
 void TreeView::AddSubtree(const QString& key) {
   const DesignObject* top = tree_.Find(key);
   if (!top) return;
-  QTreeWidgetItem* parent = ItemForKey(top->parentKey);
+  // Below an item whose children are not made yet it is made with them.
+  QTreeWidgetItem* parent = items_.value(top->parentKey, nullptr);
+  if (!parent) return;
+  if (!Populated(parent)) {
+    ShowChildIndicator(parent);
+    return;
+  }
   MakeItem(*top, parent, tree_.IndexInParent(key));
-  tree_.WalkTree(key, [&](const DesignObject& o) {
-    if (o.key != key) MakeItem(o, ItemForKey(o.parentKey), -1);
-    return false;
-  });
   if (!openWhenRemoved_.isEmpty()) {
     tree_.WalkTree(key, [&](const DesignObject& o) {
       if (openWhenRemoved_.remove(o.key))
@@ -203,9 +261,23 @@ void TreeView::Forget(QTreeWidgetItem* item) {
 // Taking an item out of the view forgets which of its items were open: they are opened again
 // where it lands.
 void TreeView::FollowMove(const EditOutcome& out) {
-  QTreeWidgetItem* item = ItemForKey(out.key);
-  QTreeWidgetItem* parent = ItemForKey(out.newParent);
-  if (!item || !parent) return;
+  QTreeWidgetItem* item = items_.value(out.key, nullptr);
+  QTreeWidgetItem* parent = items_.value(out.newParent, nullptr);
+  if (QTreeWidgetItem* old = items_.value(out.oldParent, nullptr)) ShowChildIndicator(old);
+  // Where the children's items are not made, it is made with them.
+  if (!parent || !Populated(parent)) {
+    if (item) {
+      Forget(item);
+      delete item;
+    }
+    if (parent) ShowChildIndicator(parent);
+    return;
+  }
+  if (!item) {
+    if (const DesignObject* o = tree_.Find(out.key))
+      MakeItem(*o, parent, std::clamp(out.newIndex, 0, parent->childCount()));
+    return;
+  }
   QSet<QString> open;
   std::vector<QTreeWidgetItem*> stack{item};
   while (!stack.empty()) {
@@ -238,16 +310,18 @@ void TreeView::Follow(const EditOutcome& out) {
       AddSubtree(out.key);
       break;
     case EditKind::Delete:
-      if (QTreeWidgetItem* item = ItemForKey(out.key)) {
+      if (QTreeWidgetItem* item = items_.value(out.key, nullptr)) {
         Forget(item);
         delete item;  // takes its sub-items along
       }
+      if (QTreeWidgetItem* parent = items_.value(out.oldParent, nullptr))
+        ShowChildIndicator(parent);
       break;
     case EditKind::Move:
       FollowMove(out);
       break;
     case EditKind::Rename:
-      if (QTreeWidgetItem* item = ItemForKey(out.oldKey)) {
+      if (QTreeWidgetItem* item = items_.value(out.oldKey, nullptr)) {
         const DesignObject* o = tree_.Find(out.key);
         const QString oldText = NameKey(item->text(0));
         items_.remove(out.oldKey);
@@ -288,11 +362,14 @@ void TreeView::FollowCompound(const EditOutcome& out) {
 
 void TreeView::Expand(const QString& key) {
   QTreeWidgetItem* item = ItemForKey(key);
-  if (!item) return;
-  if (item->childCount() == 0)
+  const DesignObject* o = tree_.Find(key);
+  if (!item || !o) return;
+  if (o->children.isEmpty()) {
     expandedLeaves_.insert(key);
-  else
+  } else {
+    Populate(item);
     item->setExpanded(true);
+  }
 }
 
 void TreeView::SetCurrent(const QString& key) {

@@ -2,6 +2,7 @@
 #pragma once
 #include <QHash>
 #include <QIcon>
+#include <QObject>
 #include <QSet>
 #include <QString>
 
@@ -21,7 +22,9 @@ inline const QString kExpandAllMarker = QStringLiteral("WhoWantsToLiveForever");
 
 // The "Interface Tree": one item per object, labelled with its name, carrying its key. Rebuilt
 // from the design on import and Refresh UI; an edit is followed in place, touching only the items
-// it changed, so expanded items and the scroll position stay as they are.
+// it changed, so expanded items and the scroll position stay as they are. The items below an
+// item that was never opened are made when it opens or when one of them is asked for: a large
+// design shows its windows at once.
 class TreeView {
 public:
   TreeView(DesignTreeWidget* control, const DesignTree& tree, RandomSource& random);
@@ -39,28 +42,37 @@ public:
   void SetCurrent(const QString& key);
   void Expand(const QString& key);
 
+  // The object's item, made (with its ancestors' children) if it was not made yet; null when the
+  // object is not in the design.
   QTreeWidgetItem* ItemForKey(const QString& key) const;
   static QString KeyOf(const QTreeWidgetItem* item);
   // True while the view changes items itself; selection signals then are not the user's.
   bool Changing() const { return changing_ > 0; }
 
-  QIcon IconForClass(const QString& cls);
+  QIcon IconForClass(const QString& cls) const;
 
 private:
   // Without a parent, the item becomes a top-level item of the view when `attach` is set.
   QTreeWidgetItem* MakeItem(const DesignObject& o, QTreeWidgetItem* parent, int index,
-                            bool attach = true);
+                            bool attach = true) const;
   void AddSubtree(const QString& key);
   void FollowMove(const EditOutcome& out);
   void FollowCompound(const EditOutcome& out);
   void Forget(QTreeWidgetItem* item);
+  // Makes the items of the object's children if they were not made yet.
+  void Populate(QTreeWidgetItem* item) const;
+  bool Populated(const QTreeWidgetItem* item) const;
+  // An item whose children are not made shows that it has some.
+  void ShowChildIndicator(QTreeWidgetItem* item) const;
 
   DesignTreeWidget* control_;
   const DesignTree& tree_;
   RandomSource& random_;
-  QHash<QString, QTreeWidgetItem*> items_;
-  QHash<QString, QIcon> icons_;  // root, window, container, gadget; made on first use
-  QHash<QString, QIcon> iconOfClass_;
+  QObject context_;  // ends the view's connections with it
+  // Made on demand, also while the view is only read.
+  mutable QHash<QString, QTreeWidgetItem*> items_;
+  mutable QHash<QString, QIcon> icons_;  // root, window, container, gadget; made on first use
+  mutable QHash<QString, QIcon> iconOfClass_;
   // Qt keeps no expanded state for items without children; what was asked for them is kept here
   // so a box that gets its first child opens as it would have.
   QSet<QString> expandedLeaves_;

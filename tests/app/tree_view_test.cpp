@@ -223,12 +223,18 @@ TEST_F(RenameTest, ASlowSecondClickStartsNoEdit) {
 
 namespace {
 
-// Every item as the user sees it: depth, label, key, open or not, current or not.
+// Every item as the user sees it: depth, label, key, open or not, current or not. Items below a
+// closed item are not on show (nor need they be made).
 QStringList Items(Designer& d) {
   QStringList out;
   for (QTreeWidgetItemIterator it(d.TreeControl()); *it; ++it) {
     int depth = 0;
-    for (QTreeWidgetItem* p = (*it)->parent(); p; p = p->parent()) ++depth;
+    bool shown = true;
+    for (QTreeWidgetItem* p = (*it)->parent(); p; p = p->parent()) {
+      ++depth;
+      shown = shown && p->isExpanded();
+    }
+    if (!shown) continue;
     out << QString(depth * 2, QLatin1Char(' ')) + (*it)->text(0) + QLatin1Char(' ') +
                TreeView::KeyOf(*it) + ((*it)->isExpanded() ? QStringLiteral(" open") : QString()) +
                (d.TreeControl()->currentItem() == *it ? QStringLiteral(" current") : QString());
@@ -276,6 +282,62 @@ TEST_F(DesignerTest, EditsFollowedInPlaceEqualAFullRefresh) {
     designer->RefreshAll();
     EXPECT_EQ(Items(*designer), followed) << what;
   }
+}
+
+}  // namespace
+
+namespace {
+
+// A large design shows its windows at once: the items below a window are made when it opens or
+// when one of them is asked for, and edits below windows never opened are followed all the same.
+TEST_F(DesignerTest, ItemsBelowClosedWindowsAreMadeWhenNeeded) {
+  QByteArray xml = "<dialogs>";
+  for (int w = 1; w <= 30; ++w) {
+    const QByteArray n = QByteArray::number(w);
+    xml += "<window name='w" + n + "'><vbox name='box" + n + "'>";
+    for (int g = 1; g <= 20; ++g)
+      xml += "<button name='b" + n + "_" + QByteArray::number(g) + "'/>";
+    xml += "</vbox></window>";
+  }
+  xml += "</dialogs>";
+  const QString path = dir.filePath("large.xml");
+  QFile f(path);
+  ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+  f.write(xml);
+  f.close();
+  designer->ImportDroppedFiles({path});
+  int made = 0;
+  for (QTreeWidgetItemIterator it(designer->TreeControl()); *it; ++it) ++made;
+  // The root, the windows, and what the first window (previewed and selected) needs.
+  EXPECT_LT(made, 30 * 22 / 4);
+  QTreeWidgetItem* w7 = designer->ItemForKey("w7");
+  ASSERT_NE(w7, nullptr);
+  EXPECT_EQ(w7->childCount(), 0);
+  EXPECT_EQ(w7->childIndicatorPolicy(), QTreeWidgetItem::ShowIndicator);
+
+  // Edits below windows whose items are not made.
+  designer->Apply(DeleteEdit{"b7_3"}, EditSource::Command);
+  designer->Apply(MoveEdit{"b7_4", "box9", 0}, EditSource::Command);
+  designer->Apply(AddObjectEdit{"box11", "string", {}, false, 2}, EditSource::Command);
+  // A click on the expander opens w7: its items are made now, the edits followed.
+  w7->setExpanded(true);
+  ASSERT_EQ(w7->childCount(), 1);
+  QTreeWidgetItem* box7 = w7->child(0);
+  box7->setExpanded(true);
+  EXPECT_EQ(box7->childCount(), 18);
+  // An object asked for by its key has its item made, with its ancestors'.
+  QTreeWidgetItem* added = designer->ItemForKey(designer->SelectedKey());
+  ASSERT_NE(added, nullptr);
+  EXPECT_EQ(added->parent(), designer->ItemForKey("box11"));
+  EXPECT_EQ(added->parent()->indexOfChild(added), 2);
+  EXPECT_EQ(designer->ItemForKey("b7_4")->parent(), designer->ItemForKey("box9"));
+  EXPECT_EQ(designer->ItemForKey("box9")->child(0), designer->ItemForKey("b7_4"));
+  EXPECT_EQ(designer->ItemForKey("nothing"), nullptr);
+
+  // What shows equals a full refresh.
+  const QStringList followed = Items(*designer);
+  designer->RefreshAll();
+  EXPECT_EQ(Items(*designer), followed);
 }
 
 }  // namespace
