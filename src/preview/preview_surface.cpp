@@ -98,6 +98,8 @@ QRegion PreviewSurface::Outlines() {
 void PreviewSurface::Relaid() {
   stale_ = true;
   hover_ = -1;  // a node of the old objects; the next move finds it again
+  // Panels made again show their first tab: the selection's tab comes to the front again.
+  if (!selected_.isEmpty()) RevealTabsOf(dialog::HitNodeByName(Tree(), selected_));
   RepaintOutlines();
 }
 

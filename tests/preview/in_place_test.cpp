@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The preview follows edits in place: after every kind of edit the window on show is the window
-// a fresh build of the same design shows (widget tree, texts, states, every rectangle), and the
-// controls the edit did not touch are the same widgets as before.
+// a fresh build of the same design, with the same selection, shows (widget tree, texts, states,
+// the tab on show, every rectangle), and the controls the edit did not touch are the same widgets
+// as before.
 #include <QAbstractButton>
 #include <QTabBar>
 #include <QTest>
@@ -88,6 +89,9 @@ protected:
     DialogXmlWriter writer;
     PreviewHost fresh({designer->Tree(), designer->Schema(), designer->Config(), writer,
                        1.0, 1.0, nullptr, QPoint(), nullptr, {}, {}});
+    // The selection shows its tab there too.
+    if (const DesignObject* selected = designer->Tree().Find(designer->SelectedKey()))
+      fresh.ShowSelection(GetAttribute(*selected, "name"));
     fresh.Rebuild(designer->Tree().Find(designer->PreviewedWindowKey()));
     // Both windows have had their pending layout and show events.
     QCoreApplication::processEvents();
@@ -203,6 +207,27 @@ TEST_F(InPlaceTest, WindowAndStyleChangesBuildItAnew) {
   EXPECT_FALSE(EditAndCompare(SetTo("checkbox1", "text", "abc"), "an edit after it"));
   EXPECT_TRUE(EditAndCompare(SetTo("dialogs", "font", "Courier|10"), "the design's font"));
   EXPECT_FALSE(EditAndCompare(AddObjectEdit{"hbox1", "button", {}, false, 2}, "a styled window"));
+}
+
+// The selection inside a panel's second tab keeps that tab on show through an edit, as a window
+// built anew shows it.
+TEST_F(InPlaceTest, TheSelectedObjectsTabStaysOnShow) {
+  BuildWindow();
+  Select("trackbar1");
+  PanelControl* panel = nullptr;
+  auto tab = [&] {
+    panel = dynamic_cast<PanelControl*>(Gadget("panel1"));
+    return panel ? panel->TabBar()->currentIndex() : -1;
+  };
+  ASSERT_EQ(tab(), 1);
+  designer->Apply(SetTo("trackbar1", "flags", "#PB_TrackBar_Ticks"), EditSource::Command);
+  EXPECT_EQ(tab(), 1);
+  designer->Apply(AddObjectEdit{"hbox1", "button", {}, false, 0}, EditSource::Command);
+  Select("trackbar1");
+  EXPECT_EQ(tab(), 1);
+  designer->Apply(SetTo("tab2", "text", "Later"), EditSource::Command);
+  EXPECT_EQ(tab(), 1);
+  EXPECT_EQ(Host().Rebuilds(), 1);
 }
 
 // A failure half way (an edit that the runtime refuses) leaves the message, and the next edit
