@@ -17,6 +17,7 @@
 
 #include "bench_files.h"
 #include "bench_main.h"
+#include "bench_runtime.h"
 #include "dialog/dialog_runtime.h"
 #include "platform/xml_document.h"
 
@@ -32,14 +33,7 @@ void BM_RuntimeOpenLayout(benchmark::State& state) {
   const int gadgets = static_cast<int>(state.range(0));
   bxw::XmlParseResult parsed = bxw::ParseXml(bxw::bench::GadgetWindowXml(gadgets));
   bxw::dialog::DialogRuntime rt;
-  for (auto _ : state) {
-    const int d = rt.CreateDialog(bxw::dialog::kAny);
-    if (!rt.OpenXMLDialog(d, *parsed.document, QString())) state.SkipWithError("open failed");
-    benchmark::DoNotOptimize(rt.DialogWindow(d));
-    state.PauseTiming();
-    rt.DestroyDialog(d);
-    state.ResumeTiming();
-  }
+  for (auto _ : state) bxw::bench::OpenTimed(rt, *parsed.document, state);
 }
 BENCHMARK(BM_RuntimeOpenLayout)->Arg(100)->Arg(1000)->Arg(5000)->Unit(benchmark::kMillisecond);
 

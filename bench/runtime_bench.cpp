@@ -13,6 +13,7 @@
 #include <QWidget>
 
 #include "bench_main.h"
+#include "bench_runtime.h"
 #include "bench_files.h"
 #include "dialog/dialog_runtime.h"
 #include "dialog/hit_test.h"
@@ -101,12 +102,7 @@ void BM_OpenLayout10k(benchmark::State& state) {
   bxw::dialog::DialogRuntime rt;
   for (auto _ : state) {
     bxw::XmlParseResult parsed = bxw::ParseXml(xml);
-    const int d = rt.CreateDialog(bxw::dialog::kAny);
-    if (!rt.OpenXMLDialog(d, *parsed.document, QString())) state.SkipWithError("open failed");
-    benchmark::DoNotOptimize(rt.DialogWindow(d));
-    state.PauseTiming();
-    rt.DestroyDialog(d);
-    state.ResumeTiming();
+    bxw::bench::OpenTimed(rt, *parsed.document, state);
   }
 }
 BENCHMARK(BM_OpenLayout10k)->Unit(benchmark::kMillisecond)->MinTime(3);
